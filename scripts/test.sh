@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: the default build, then the sanitizer build, then a short fuzz pass.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup.sh
+jobs=$(nproc)
+
+echo "== default build"
+cmake --preset default -DEMBERFOLD_WERROR=ON >/dev/null
+cmake --build --preset default -j "$jobs"
+ctest --preset default -j "$jobs"
+
+echo "== sanitizer build"
+cmake --preset asan -DEMBERFOLD_WERROR=ON >/dev/null
+cmake --build --preset asan -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset asan -j "$jobs"
+
+if command -v clang++ >/dev/null 2>&1; then
+  echo "== fuzz pass"
+  cmake --preset fuzz -DEMBERFOLD_WERROR=ON >/dev/null
+  cmake --build --preset fuzz -j "$jobs"
+  shopt -s nullglob
+  for f in build/fuzz/fuzz/fuzz_*; do
+    [ -x "$f" ] || continue
+    name=$(basename "$f"); name=${name#fuzz_}
+    corpus=$(mktemp -d)
+    [ -d "fuzz/corpus/$name" ] && cp -r "fuzz/corpus/$name/." "$corpus/"
+    echo "fuzz: $name"
+    "$f" -runs=4000 -seed=1 -max_len=4096 -rss_limit_mb=2048 "$corpus" >"$corpus.log" 2>&1 || {
+      tail -n 40 "$corpus.log"; echo "fuzz: $name failed"; exit 1; }
+    rm -rf "$corpus" "$corpus.log"
+  done
+fi
+echo "test.sh: all passed"

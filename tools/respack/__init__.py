@@ -1,0 +1,1 @@
+"""Writers of the sample resource pack; see make_resources.py."""
