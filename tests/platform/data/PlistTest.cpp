@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "LogCapture.h"
+#include "TempDir.h"
+#include "engine/FileUtils.h"
+#include "engine/Plist.h"
+
+using engine::Value;
+using engine::ValueMap;
+using engine::ValueVector;
+
+namespace {
+
+const char* kTable = R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0">
+<dict>
+	<key>zombie</key>
+	<dict>
+		<key>hp</key><string>120</string>
+		<key>speed</key><real>1.5</real>
+		<key>name</key><string>Walker &amp; Co</string>
+	</dict>
+	<key>alpha</key>
+	<array>
+		<integer>3</integer>
+		<integer>-4</integer>
+		<true/>
+		<false/>
+		<string></string>
+		<string/>
+		<date>2020-01-01T00:00:00Z</date>
+		<data>AAEC</data>
+	</array>
+	<key>count</key><integer>7</integer>
+	<key>empty</key><dict/>
+</dict>
+</plist>
+)";
+
+TEST(PlistParse, ReadsEveryTypeAndKeepsKeyOrder) {
+    ValueMap root;
+    ASSERT_TRUE(engine::plist::parseDict(kTable, &root, "table.plist"));
+    EXPECT_EQ(root.keys(), (std::vector<std::string>{"zombie", "alpha", "count", "empty"}));
+    const ValueMap& zombie = root.mapFor("zombie");
+    EXPECT_EQ(zombie.intFor("hp"), 120);
+    EXPECT_EQ(zombie.at("hp").getType(), Value::Type::String);
+    EXPECT_EQ(zombie.stringFor("speed"), "1.5");
+    EXPECT_EQ(zombie.at("speed").getType(), Value::Type::Real);
+    EXPECT_EQ(zombie.stringFor("name"), "Walker & Co");
+    const ValueVector& alpha = root.vectorFor("alpha");
+    ASSERT_EQ(alpha.size(), 8u);
+    EXPECT_EQ(alpha[0].getType(), Value::Type::Integer);
+    EXPECT_EQ(alpha[1].asInt(), -4);
+    EXPECT_EQ(alpha[2].getType(), Value::Type::Boolean);
+    EXPECT_TRUE(alpha[2].asBool());
+    EXPECT_FALSE(alpha[3].asBool());
+    EXPECT_EQ(alpha[4].getType(), Value::Type::String);
+    EXPECT_EQ(alpha[5].asString(), "");
+    EXPECT_EQ(alpha[6].asString(), "2020-01-01T00:00:00Z");
+    EXPECT_EQ(alpha[7].asString(), "AAEC");
+    EXPECT_EQ(root.intFor("count"), 7);
+    EXPECT_EQ(root.at("empty").getType(), Value::Type::Dictionary);
+}
+
+TEST(PlistParse, RootArray) {
+    ValueVector vec;
+    ASSERT_TRUE(engine::plist::parseArray("<plist><array><string>a</string><integer>2</integer></array></plist>", &vec));
+    ASSERT_EQ(vec.size(), 2u);
+    EXPECT_EQ(vec[1].asInt(), 2);
+    ValueMap map;
+    datatest::LogCapture logs;
+    EXPECT_FALSE(engine::plist::parseDict("<plist><array/></plist>", &map, "list.plist"));
+    EXPECT_TRUE(logs.has("plist", "list.plist"));
+}
+
+TEST(PlistParse, DamagedDocumentsGiveEmptyResultAndLogNamingTheSource) {
+    const char* damaged[] = {
+        "",
+        "not xml at all",
+        "<plist><dict><key>a</key><string>1</string>",  // truncated
+        "<plist><dict><key>a</key></dict></plist>",     // key without value
+        "<plist><dict><key>a</key><key>b</key><string>x</string></dict></plist>",
+        "<plist><dict><string>x</string></dict></plist>",  // value without key
+        "<plist><dict><key>a</key><blob/></dict></plist>",
+        "<plist><dict><key>a</key><integer>many</integer></dict></plist>",
+        "<plist><dict><key>a</key><real>fast</real></dict></plist>",
+        "<plist></plist>",
+        "<plist><dict/><dict/></plist>",
+    };
+    for (const char* doc : damaged) {
+        datatest::LogCapture logs;
+        ValueMap out{{"stale", Value(1)}};
+        EXPECT_FALSE(engine::plist::parseDict(doc, &out, "broken.plist")) << doc;
+        EXPECT_TRUE(out.empty()) << doc;
+        EXPECT_TRUE(logs.has("plist", "broken.plist")) << doc;
+    }
+}
+
+TEST(PlistParse, DeepNestingIsRefusedNotRecursedForever) {
+    std::string doc = "<plist>";
+    for (int i = 0; i < 5000; ++i) doc += "<array>";
+    for (int i = 0; i < 5000; ++i) doc += "</array>";
+    doc += "</plist>";
+    datatest::LogCapture logs;
+    Value root;
+    EXPECT_FALSE(engine::plist::parse(doc, &root, "deep.plist"));
+    EXPECT_TRUE(root.isNull());
+    EXPECT_TRUE(logs.has("plist", "deep.plist"));
+}
+
+TEST(PlistWrite, RoundTripsEveryType) {
+    ValueMap inner{{"x", Value(1.25)}, {"neg", Value(-3)}};
+    ValueMap root{{"z", Value("<tag> & \"quote\"\r\x01")},
+                  {"a", Value(ValueVector{Value(true), Value(false), Value(9007199254740993LL)})},
+                  {"inner", Value(inner)},
+                  {"emptyArr", Value(ValueVector{})},
+                  {"emptyMap", Value(ValueMap{})},
+                  {"third", Value(0.1 + 0.2)}};
+    const std::string xml = engine::plist::write(root);
+    ValueMap back;
+    ASSERT_TRUE(engine::plist::parseDict(xml, &back)) << xml;
+    EXPECT_EQ(back, root) << xml;
+    EXPECT_EQ(back.keys(), root.keys());
+}
+
+class PlistFileTest : public ::testing::Test {
+protected:
+    void TearDown() override { engine::FileUtils::destroyInstance(); }
+    datatest::TempDir m_dir;
+};
+
+TEST_F(PlistFileTest, FileUtilsReadsRelativeToTheRootAndReportsDamage) {
+    auto* fu = engine::FileUtils::getInstance();
+    fu->setResourceRoot(m_dir.path());
+    ASSERT_TRUE(fu->writeFileAtomically(m_dir.file("good.plist"), std::string_view(kTable)));
+    ASSERT_TRUE(fu->writeFileAtomically(m_dir.file("bad.plist"), std::string_view("<plist><dict><key>")));
+    ASSERT_TRUE(fu->writeFileAtomically(m_dir.file("list.plist"), std::string_view("<plist><array><integer>1</integer></array></plist>")));
+    EXPECT_EQ(fu->getValueMapFromFile("good.plist").intFor("count"), 7);
+    EXPECT_EQ(fu->getValueMapFromFile(m_dir.file("good.plist")).intFor("count"), 7);
+    EXPECT_EQ(fu->getValueVectorFromFile("list.plist").size(), 1u);
+    datatest::LogCapture logs;
+    EXPECT_TRUE(fu->getValueMapFromFile("bad.plist").empty());
+    EXPECT_TRUE(logs.has("plist", "bad.plist"));
+    EXPECT_TRUE(fu->getValueMapFromFile("missing.plist").empty());
+    EXPECT_TRUE(logs.has("FileUtils", "missing.plist"));
+}
+
+}  // namespace
