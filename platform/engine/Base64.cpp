@@ -62,8 +62,8 @@ bool base64Decode(std::string_view text, std::vector<uint8_t>& out) {
     // The output can never exceed three quarters of the input, so this reserve is backed by it.
     out.reserve(text.size() / 4 * 3);
     uint32_t group = 0;
-    int inGroup = 0;  // sextets collected in the current group
-    int pads = 0;     // '=' seen in the current group
+    int inGroup = 0;        // sextets collected in the current group
+    int pads = 0;           // '=' seen in the current group
     bool finished = false;  // a padded group closed the data
     for (const char ch : text) {
         const int8_t v = kTable[static_cast<unsigned char>(ch)];

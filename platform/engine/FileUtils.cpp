@@ -16,7 +16,9 @@ namespace {
 
 constexpr const char* kTag = "FileUtils";
 
-bool isAbsolute(std::string_view p) { return !p.empty() && p.front() == '/'; }
+bool isAbsolute(std::string_view p) {
+    return !p.empty() && p.front() == '/';
+}
 
 std::string joinPath(const std::string& dir, std::string_view name) {
     if (dir.empty()) return std::string(name);
@@ -73,9 +75,13 @@ FileUtils* FileUtils::getInstance() {
     return s_instance.get();
 }
 
-void FileUtils::destroyInstance() { s_instance.reset(); }
+void FileUtils::destroyInstance() {
+    s_instance.reset();
+}
 
-void FileUtils::setResourceRoot(const std::string& dir) { m_root = dir; }
+void FileUtils::setResourceRoot(const std::string& dir) {
+    m_root = dir;
+}
 
 void FileUtils::addSearchPath(const std::string& dir) {
     if (dir.empty()) return;
@@ -105,7 +111,9 @@ std::string FileUtils::fullPathForFilename(std::string_view name) const {
     return std::string();
 }
 
-bool FileUtils::isFileExist(std::string_view name) const { return !fullPathForFilename(name).empty(); }
+bool FileUtils::isFileExist(std::string_view name) const {
+    return !fullPathForFilename(name).empty();
+}
 
 bool FileUtils::isDirectoryExist(const std::string& fullPath) const {
     struct stat st {};
@@ -123,7 +131,8 @@ bool FileUtils::createDirectory(const std::string& fullPath) const {
         partial = fullPath.substr(0, end);
         if (!partial.empty() && !isDirectoryExist(partial)) {
             if (::mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST) {
-                logf(LogLevel::Error, kTag, "cannot create folder %s: %s", partial.c_str(), std::strerror(errno));
+                logf(LogLevel::Error, kTag, "cannot create folder %s: %s", partial.c_str(),
+                     std::strerror(errno));
                 return false;
             }
         }
@@ -200,9 +209,13 @@ bool FileUtils::writeValueMapToFile(const ValueMap& map, const std::string& full
     return writeFileAtomically(fullPath, plist::write(map));
 }
 
-void FileUtils::setWritablePath(const std::string& dir) { m_writablePath = dir.empty() ? std::string() : withSlash(dir); }
+void FileUtils::setWritablePath(const std::string& dir) {
+    m_writablePath = dir.empty() ? std::string() : withSlash(dir);
+}
 
-std::string FileUtils::getWritablePath() const { return m_writablePath.empty() ? std::string("./") : m_writablePath; }
+std::string FileUtils::getWritablePath() const {
+    return m_writablePath.empty() ? std::string("./") : m_writablePath;
+}
 
 bool FileUtils::writeFileAtomically(const std::string& fullPath, const uint8_t* bytes, size_t size) const {
     if (fullPath.empty() || fullPath.back() == '/') {
@@ -253,7 +266,8 @@ bool FileUtils::writeFileAtomically(const std::string& fullPath, const uint8_t* 
     // Make the rename itself durable; a failure here leaves the new file in place, so it is only logged.
     Fd dir(::open(dirOf(fullPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() >= 0 && ::fsync(dir.get()) != 0)
-        logf(LogLevel::Warn, kTag, "cannot sync the folder of %s: %s", fullPath.c_str(), std::strerror(errno));
+        logf(LogLevel::Warn, kTag, "cannot sync the folder of %s: %s", fullPath.c_str(),
+             std::strerror(errno));
     return true;
 }
 

@@ -151,9 +151,15 @@ void escapeInto(std::string& out, std::string_view text) {
     for (const char ch : text) {
         const unsigned char c = static_cast<unsigned char>(ch);
         switch (ch) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
             default:
                 // Control characters (and CR, which XML would fold) survive as character references.
                 if ((c < 0x20 && c != '\t' && c != '\n') || c == 0x7f) {
@@ -167,13 +173,19 @@ void escapeInto(std::string& out, std::string_view text) {
     }
 }
 
-void indent(std::string& out, int depth) { out.append(static_cast<size_t>(depth), '\t'); }
+void indent(std::string& out, int depth) {
+    out.append(static_cast<size_t>(depth), '\t');
+}
 
 void writeValue(std::string& out, const Value& v, int depth) {
     indent(out, depth);
     switch (v.getType()) {
-        case Value::Type::Null: out += "<string></string>\n"; break;
-        case Value::Type::Boolean: out += v.asBool() ? "<true/>\n" : "<false/>\n"; break;
+        case Value::Type::Null:
+            out += "<string></string>\n";
+            break;
+        case Value::Type::Boolean:
+            out += v.asBool() ? "<true/>\n" : "<false/>\n";
+            break;
         case Value::Type::Integer:
             out += "<integer>";
             out += v.asString();
@@ -182,9 +194,12 @@ void writeValue(std::string& out, const Value& v, int depth) {
         case Value::Type::Real: {
             const double d = v.asDouble();
             out += "<real>";
-            if (std::isnan(d)) out += "nan";
-            else if (std::isinf(d)) out += d < 0 ? "-infinity" : "+infinity";
-            else out += valueconv::formatReal(d);
+            if (std::isnan(d))
+                out += "nan";
+            else if (std::isinf(d))
+                out += d < 0 ? "-infinity" : "+infinity";
+            else
+                out += valueconv::formatReal(d);
             out += "</real>\n";
             break;
         }
@@ -275,7 +290,11 @@ std::string write(const Value& root) {
     return out;
 }
 
-std::string write(const ValueMap& root) { return write(Value(root)); }
-std::string write(const ValueVector& root) { return write(Value(root)); }
+std::string write(const ValueMap& root) {
+    return write(Value(root));
+}
+std::string write(const ValueVector& root) {
+    return write(Value(root));
+}
 
 }  // namespace engine::plist

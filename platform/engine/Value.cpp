@@ -10,8 +10,12 @@ namespace engine {
 namespace valueconv {
 
 namespace {
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Skips leading blanks; returns the offset of the number's first character.
 size_t skipBlanks(std::string_view text) {
@@ -106,7 +110,9 @@ int64_t textToInt64(std::string_view text) {
             }
             acc = acc * 10 + d;
         }
-        if (negative) return acc == (uint64_t{1} << 63) ? std::numeric_limits<int64_t>::min() : -static_cast<int64_t>(acc);
+        if (negative)
+            return acc == (uint64_t{1} << 63) ? std::numeric_limits<int64_t>::min()
+                                              : -static_cast<int64_t>(acc);
         return static_cast<int64_t>(acc);
     }
     double v = 0.0;
@@ -158,9 +164,10 @@ Value::Value(unsigned v) : m_type(Type::Integer), m_int(v) {}
 Value::Value(long v) : m_type(Type::Integer), m_int(v) {}
 Value::Value(long long v) : m_type(Type::Integer), m_int(v) {}
 Value::Value(unsigned long v)
-    : m_type(Type::Integer), m_int(v > static_cast<unsigned long>(std::numeric_limits<int64_t>::max())
-                                       ? std::numeric_limits<int64_t>::max()
-                                       : static_cast<int64_t>(v)) {}
+    : m_type(Type::Integer),
+      m_int(v > static_cast<unsigned long>(std::numeric_limits<int64_t>::max())
+                ? std::numeric_limits<int64_t>::max()
+                : static_cast<int64_t>(v)) {}
 Value::Value(unsigned long long v)
     : m_type(Type::Integer),
       m_int(v > static_cast<unsigned long long>(std::numeric_limits<int64_t>::max())
@@ -174,8 +181,12 @@ Value::Value(std::string_view v) : m_type(Type::String), m_string(v) {}
 Value::Value(ValueVector v) : m_type(Type::Array), m_vector(std::make_unique<ValueVector>(std::move(v))) {}
 Value::Value(ValueMap v) : m_type(Type::Dictionary), m_map(std::make_unique<ValueMap>(std::move(v))) {}
 
-Value::Value(const Value& other) { copyFrom(other); }
-Value::Value(Value&& other) noexcept { moveFrom(std::move(other)); }
+Value::Value(const Value& other) {
+    copyFrom(other);
+}
+Value::Value(Value&& other) noexcept {
+    moveFrom(std::move(other));
+}
 Value& Value::operator=(const Value& other) {
     if (this != &other) {
         // Copy first: `other` may live inside this value's own container.
@@ -228,36 +239,52 @@ void Value::moveFrom(Value&& other) noexcept {
 
 int64_t Value::asInt64() const {
     switch (m_type) {
-        case Type::Boolean: return m_bool ? 1 : 0;
-        case Type::Integer: return m_int;
-        case Type::Real: return valueconv::realToInt64(m_real);
-        case Type::String: return valueconv::textToInt64(m_string);
-        default: return 0;
+        case Type::Boolean:
+            return m_bool ? 1 : 0;
+        case Type::Integer:
+            return m_int;
+        case Type::Real:
+            return valueconv::realToInt64(m_real);
+        case Type::String:
+            return valueconv::textToInt64(m_string);
+        default:
+            return 0;
     }
 }
 
-int Value::asInt() const { return valueconv::clampToInt32(asInt64()); }
+int Value::asInt() const {
+    return valueconv::clampToInt32(asInt64());
+}
 
 double Value::asDouble() const {
     switch (m_type) {
-        case Type::Boolean: return m_bool ? 1.0 : 0.0;
-        case Type::Integer: return static_cast<double>(m_int);
-        case Type::Real: return m_real;
+        case Type::Boolean:
+            return m_bool ? 1.0 : 0.0;
+        case Type::Integer:
+            return static_cast<double>(m_int);
+        case Type::Real:
+            return m_real;
         case Type::String: {
             double v = 0.0;
             return valueconv::parseNumber(m_string, &v) ? v : 0.0;
         }
-        default: return 0.0;
+        default:
+            return 0.0;
     }
 }
 
-float Value::asFloat() const { return static_cast<float>(asDouble()); }
+float Value::asFloat() const {
+    return static_cast<float>(asDouble());
+}
 
 bool Value::asBool() const {
     switch (m_type) {
-        case Type::Boolean: return m_bool;
-        case Type::Integer: return m_int != 0;
-        case Type::Real: return m_real != 0.0;
+        case Type::Boolean:
+            return m_bool;
+        case Type::Integer:
+            return m_int != 0;
+        case Type::Real:
+            return m_real != 0.0;
         case Type::String: {
             const std::string_view s = trimmed(m_string);
             if (equalsIgnoreCase(s, "true") || equalsIgnoreCase(s, "yes")) return true;
@@ -265,17 +292,23 @@ bool Value::asBool() const {
             double v = 0.0;
             return valueconv::parseNumber(s, &v) && v != 0.0;
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 
 std::string Value::asString() const {
     switch (m_type) {
-        case Type::Boolean: return m_bool ? "true" : "false";
-        case Type::Integer: return std::to_string(m_int);
-        case Type::Real: return valueconv::formatReal(m_real);
-        case Type::String: return m_string;
-        default: return std::string();
+        case Type::Boolean:
+            return m_bool ? "true" : "false";
+        case Type::Integer:
+            return std::to_string(m_int);
+        case Type::Real:
+            return valueconv::formatReal(m_real);
+        case Type::String:
+            return m_string;
+        default:
+            return std::string();
     }
 }
 
@@ -283,7 +316,9 @@ const ValueVector& Value::asValueVector() const {
     return m_type == Type::Array && m_vector ? *m_vector : emptyVector();
 }
 
-const ValueMap& Value::asValueMap() const { return m_type == Type::Dictionary && m_map ? *m_map : emptyMap(); }
+const ValueMap& Value::asValueMap() const {
+    return m_type == Type::Dictionary && m_map ? *m_map : emptyMap();
+}
 
 ValueVector& Value::asValueVector() {
     if (m_type != Type::Array || !m_vector) {
@@ -306,13 +341,20 @@ ValueMap& Value::asValueMap() {
 bool Value::operator==(const Value& other) const {
     if (m_type != other.m_type) return false;
     switch (m_type) {
-        case Type::Null: return true;
-        case Type::Boolean: return m_bool == other.m_bool;
-        case Type::Integer: return m_int == other.m_int;
-        case Type::Real: return m_real == other.m_real;
-        case Type::String: return m_string == other.m_string;
-        case Type::Array: return asValueVector() == other.asValueVector();
-        case Type::Dictionary: return asValueMap() == other.asValueMap();
+        case Type::Null:
+            return true;
+        case Type::Boolean:
+            return m_bool == other.m_bool;
+        case Type::Integer:
+            return m_int == other.m_int;
+        case Type::Real:
+            return m_real == other.m_real;
+        case Type::String:
+            return m_string == other.m_string;
+        case Type::Array:
+            return asValueVector() == other.asValueVector();
+        case Type::Dictionary:
+            return asValueMap() == other.asValueMap();
     }
     return false;
 }

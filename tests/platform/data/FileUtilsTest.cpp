@@ -42,8 +42,8 @@ TEST_F(FileUtilsTest, RootComesFirstThenSearchPathsInOrder) {
     put(m_dir.file("other/only-extra.txt"), "other");
     put(m_dir.file("other/only-other.txt"), "other");
     m_fu->setResourceRoot(m_dir.file("root"));
-    m_fu->addSearchPath("extra");               // inside the root
-    m_fu->addSearchPath(m_dir.file("other"));   // absolute
+    m_fu->addSearchPath("extra");              // inside the root
+    m_fu->addSearchPath(m_dir.file("other"));  // absolute
     EXPECT_EQ(m_fu->getStringFromFile("both.txt"), "root");
     EXPECT_EQ(m_fu->getStringFromFile("only-extra.txt"), "extra");
     EXPECT_EQ(m_fu->getStringFromFile("only-other.txt"), "other");
@@ -51,7 +51,8 @@ TEST_F(FileUtilsTest, RootComesFirstThenSearchPathsInOrder) {
     EXPECT_EQ(m_fu->fullPathForFilename("nowhere.txt"), "");
     EXPECT_EQ(m_fu->fullPathForFilename(""), "");
     EXPECT_EQ(m_fu->fullPathForFilename("extra"), "") << "a folder is not a file";
-    EXPECT_EQ(m_fu->fullPathForFilename(m_dir.file("other/only-other.txt")), m_dir.file("other/only-other.txt"));
+    EXPECT_EQ(m_fu->fullPathForFilename(m_dir.file("other/only-other.txt")),
+              m_dir.file("other/only-other.txt"));
     EXPECT_TRUE(m_fu->isFileExist("only-extra.txt"));
     EXPECT_FALSE(m_fu->isFileExist("nowhere.txt"));
 }
@@ -82,9 +83,7 @@ TEST_F(FileUtilsTest, ReadsBinaryBytesExactlyAndEmptyFileIsNotNull) {
 
 TEST_F(FileUtilsTest, RefusesFilesTooLargeToBeResources) {
     const std::string path = m_dir.file("huge.bin");
-    {
-        std::ofstream(path, std::ios::binary) << "x";
-    }
+    { std::ofstream(path, std::ios::binary) << "x"; }
     // A sparse file: no disk is spent, but its size is past the limit.
     fs::resize_file(path, engine::FileUtils::kMaxFileSize + 1);
     datatest::LogCapture logs;

@@ -43,7 +43,8 @@ TEST_F(MainThreadTest, PostsFromManyThreadsAllArriveAndKeepPerThreadOrder) {
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([t, &perThread] {
-            for (int i = 0; i < kEach; ++i) engine::MainThread::post([t, i, &perThread] { perThread[t].push_back(i); });
+            for (int i = 0; i < kEach; ++i)
+                engine::MainThread::post([t, i, &perThread] { perThread[t].push_back(i); });
         });
     }
     for (auto& th : threads) th.join();

@@ -66,7 +66,8 @@ TEST(PlistParse, ReadsEveryTypeAndKeepsKeyOrder) {
 
 TEST(PlistParse, RootArray) {
     ValueVector vec;
-    ASSERT_TRUE(engine::plist::parseArray("<plist><array><string>a</string><integer>2</integer></array></plist>", &vec));
+    ASSERT_TRUE(engine::plist::parseArray(
+        "<plist><array><string>a</string><integer>2</integer></array></plist>", &vec));
     ASSERT_EQ(vec.size(), 2u);
     EXPECT_EQ(vec[1].asInt(), 2);
     ValueMap map;
@@ -136,7 +137,8 @@ TEST_F(PlistFileTest, FileUtilsReadsRelativeToTheRootAndReportsDamage) {
     fu->setResourceRoot(m_dir.path());
     ASSERT_TRUE(fu->writeFileAtomically(m_dir.file("good.plist"), std::string_view(kTable)));
     ASSERT_TRUE(fu->writeFileAtomically(m_dir.file("bad.plist"), std::string_view("<plist><dict><key>")));
-    ASSERT_TRUE(fu->writeFileAtomically(m_dir.file("list.plist"), std::string_view("<plist><array><integer>1</integer></array></plist>")));
+    ASSERT_TRUE(fu->writeFileAtomically(
+        m_dir.file("list.plist"), std::string_view("<plist><array><integer>1</integer></array></plist>")));
     EXPECT_EQ(fu->getValueMapFromFile("good.plist").intFor("count"), 7);
     EXPECT_EQ(fu->getValueMapFromFile(m_dir.file("good.plist")).intFor("count"), 7);
     EXPECT_EQ(fu->getValueVectorFromFile("list.plist").size(), 1u);

@@ -42,7 +42,8 @@ TEST(ValueConversion, AsIntTable) {
         {Value(ValueVector{Value(1)}), 0},
     };
     for (size_t i = 0; i < std::size(cases); ++i)
-        EXPECT_EQ(cases[i].value.asInt(), cases[i].expected) << "case " << i << " \"" << cases[i].value.asString() << "\"";
+        EXPECT_EQ(cases[i].value.asInt(), cases[i].expected)
+            << "case " << i << " \"" << cases[i].value.asString() << "\"";
 }
 
 TEST(ValueConversion, AsInt64KeepsLargeIntegersExact) {
@@ -67,7 +68,7 @@ TEST(ValueConversion, AsDoubleAndFloat) {
 
 TEST(ValueConversion, AsBoolTable) {
     const std::pair<Value, bool> cases[] = {
-        {Value("true"), true}, {Value("TRUE"), true}, {Value("yes"), true},   {Value("1"), true},
+        {Value("true"), true}, {Value("TRUE"), true}, {Value("yes"), true},    {Value("1"), true},
         {Value("2"), true},    {Value("0.5"), true},  {Value("false"), false}, {Value("No"), false},
         {Value("0"), false},   {Value(""), false},    {Value("junk"), false},  {Value(0), false},
         {Value(3), true},      {Value(0.0), false},   {Value(true), true},     {Value(), false},
@@ -129,7 +130,10 @@ TEST(ValueMapTest, KeepsInsertionOrderAndReplacesInPlace) {
 }
 
 TEST(ValueMapTest, TypedLookupsUseDefaultsOnlyWhenMissing) {
-    ValueMap m{{"n", Value("12")}, {"s", Value(3.5)}, {"b", Value("false")}, {"d", Value(ValueMap{{"x", Value(1)}})}};
+    ValueMap m{{"n", Value("12")},
+               {"s", Value(3.5)},
+               {"b", Value("false")},
+               {"d", Value(ValueMap{{"x", Value(1)}})}};
     EXPECT_EQ(m.intFor("n"), 12);
     EXPECT_EQ(m.intFor("missing"), 0);
     EXPECT_EQ(m.intFor("missing", -1), -1);
