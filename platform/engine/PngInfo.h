@@ -20,4 +20,9 @@ inline std::optional<PngSize> readPngSize(std::string_view bytes) {
     return readPngSize(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 
+// The same for JPEG (baseline or progressive): the size from the first start-of-frame marker.
+std::optional<PngSize> readJpegSize(const uint8_t* data, size_t size);
+// PNG or JPEG, by signature.
+std::optional<PngSize> readImageSize(const uint8_t* data, size_t size);
+
 }  // namespace engine
