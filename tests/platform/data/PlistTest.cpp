@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "LogCapture.h"
 #include "TempDir.h"
 #include "engine/FileUtils.h"
 #include "engine/Plist.h"
+#include "support/Paths.h"
 
 using engine::Value;
 using engine::ValueMap;
@@ -147,6 +149,60 @@ TEST_F(PlistFileTest, FileUtilsReadsRelativeToTheRootAndReportsDamage) {
     EXPECT_TRUE(logs.has("plist", "bad.plist"));
     EXPECT_TRUE(fu->getValueMapFromFile("missing.plist").empty());
     EXPECT_TRUE(logs.has("FileUtils", "missing.plist"));
+}
+
+}  // namespace
+
+namespace {
+
+class PackagedPlistTest : public ::testing::Test {
+protected:
+    void TearDown() override { engine::FileUtils::destroyInstance(); }
+};
+
+// Tables keep numbers as text in some entries and as numbers in others; both read the same.
+TEST_F(PackagedPlistTest, TableFixtureReadsNumbersBothWays) {
+    auto* fu = engine::FileUtils::getInstance();
+    fu->setResourceRoot(testsupport::fixturesDir() + "/data");
+    const ValueMap table = fu->getValueMapFromFile("enemy-table.plist");
+    ASSERT_EQ(table.keys(), (std::vector<std::string>{"zombie", "chef", "curvalue"}));
+    const ValueMap& zombie = table.mapFor("zombie");
+    EXPECT_EQ(zombie.intFor("hp"), 150);
+    EXPECT_FLOAT_EQ(zombie.floatFor("hurtHPToHero"), 2.5f);
+    EXPECT_FLOAT_EQ(zombie.floatFor("moveSpeed"), 1.25f);
+    EXPECT_EQ(zombie.intFor("balight"), 3);
+    EXPECT_EQ(zombie.mapFor("coins").intFor("probability"), 60);
+    EXPECT_EQ(zombie.mapFor("coins").intFor("max"), 30);
+    EXPECT_EQ(zombie.mapFor("coins").intFor("min"), 10);
+    const ValueMap& chef = table.mapFor("chef");
+    EXPECT_EQ(chef.intFor("hp"), 80);
+    EXPECT_EQ(chef.stringFor("hp"), "80");
+    EXPECT_FLOAT_EQ(chef.floatFor("moveSpeed"), 0.75f);
+    EXPECT_EQ(chef.intFor("balight"), 0) << "absent optional key";
+    EXPECT_TRUE(chef.mapFor("coins").empty());
+    EXPECT_EQ(chef.mapFor("coins").intFor("max"), 0);
+    EXPECT_EQ(table.mapFor("nobody").intFor("hp"), 0);
+    const ValueVector& curvalue = table.vectorFor("curvalue");
+    ASSERT_EQ(curvalue.size(), 2u);
+    EXPECT_EQ(curvalue[0].asInt(), 12) << "the number before the underscore";
+    EXPECT_FLOAT_EQ(curvalue[1].asFloat(), 15.5f);
+}
+
+// Every property list of the sample pack is a well-formed dictionary.
+TEST_F(PackagedPlistTest, EverySamplePackPlistParses) {
+    namespace fs = std::filesystem;
+    const fs::path root = testsupport::resourcesDir();
+    ASSERT_TRUE(fs::is_directory(root)) << root;
+    size_t checked = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".plist") continue;
+        datatest::LogCapture logs;
+        const std::string text = engine::FileUtils::getInstance()->getStringFromFile(entry.path().string());
+        ValueMap map;
+        EXPECT_TRUE(engine::plist::parseDict(text, &map, entry.path().string())) << entry.path();
+        ++checked;
+    }
+    EXPECT_GT(checked, 0u);
 }
 
 }  // namespace
