@@ -51,6 +51,20 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     return texture;
 }
 
+size_t TextureCache::reloadAllTextures() {
+    size_t reloaded = 0;
+    for (auto& entry : m_textures) {
+        Texture2D* texture = entry.second;
+        if (texture->m_fullPath.empty()) continue;  // never found: nothing to read again
+        const Data data = FileUtils::getInstance()->getFileData(texture->m_fullPath);
+        const auto size = data.isNull() ? std::nullopt : readImageSize(data.bytes(), data.size());
+        texture->m_width = size ? static_cast<int>(size->width) : 0;
+        texture->m_height = size ? static_cast<int>(size->height) : 0;
+        ++reloaded;
+    }
+    return reloaded;
+}
+
 Texture2D* TextureCache::textureForKey(const std::string& path) const {
     auto it = m_textures.find(path);
     if (it == m_textures.end()) it = m_textures.find(keyFor(path));

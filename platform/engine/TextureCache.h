@@ -28,6 +28,9 @@ public:
     void removeAllTextures();
     // Drops every texture nothing else holds.
     void removeUnusedTextures();
+    // After the GL context was made again: every texture reads its image again, keeping the same
+    // objects so the sprites using them are untouched. Returns how many were reloaded.
+    size_t reloadAllTextures();
 
     // Residency, for tests and the host.
     bool isTextureResident(const std::string& path) const { return textureForKey(path) != nullptr; }
