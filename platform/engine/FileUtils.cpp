@@ -144,7 +144,8 @@ bool FileUtils::createDirectory(const std::string& fullPath) const {
 
 Data FileUtils::readWhole(const std::string& fullPath, std::string_view name) const {
     const std::string shown(name);
-    Fd fd(::open(fullPath.c_str(), O_RDONLY | O_CLOEXEC));
+    // Non-blocking so a FIFO swapped in after the lookup cannot hang the read; fstat refuses it below.
+    Fd fd(::open(fullPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0) {
         logf(LogLevel::Error, kTag, "cannot open %s: %s", shown.c_str(), std::strerror(errno));
         return Data();
