@@ -20,13 +20,9 @@
 #define LZ2_FAR_BASE 8191u
 #define LZ2_MAX_OFFSET (LZ2_FAR_BASE + 65535u + 1u)
 
-/* 2048 buckets of 8 positions: 64 KB, small enough for any thread's stack. */
+/* 2048 buckets of 8 positions: 66 KB with their heads, small enough for any thread's stack. */
 #define LZ_HASH_LOG_MAX 11u
 #define LZ_WAYS 8u
-/* Level 1 is the quick one: it looks at fewer candidates. */
-#ifndef LZ1_DEPTH
-#define LZ1_DEPTH 8u
-#endif
 
 typedef struct {
     const uint8_t* in;
@@ -34,11 +30,12 @@ typedef struct {
     uint32_t level;
     uint32_t maxOffset;
     uint32_t maxLength;
-    uint32_t depth;
     uint32_t hashShift;
     uint32_t hashMask;
-    /* Positions + 1, newest first; 0 is an empty slot. */
+    /* Positions + 1 (0 is an empty slot), a ring per bucket. */
     uint32_t table[1u << LZ_HASH_LOG_MAX][LZ_WAYS];
+    /* Each bucket is a ring; this is where its newest slot is. */
+    uint8_t head[1u << LZ_HASH_LOG_MAX];
 } Matcher;
 
 static uint32_t hashAt(const Matcher* m, uint32_t pos) {
@@ -48,10 +45,10 @@ static uint32_t hashAt(const Matcher* m, uint32_t pos) {
 }
 
 static void insertAt(Matcher* m, uint32_t pos) {
-    uint32_t* bucket = m->table[hashAt(m, pos)];
-    uint32_t i;
-    for (i = LZ_WAYS - 1; i > 0; --i) bucket[i] = bucket[i - 1];
-    bucket[0] = pos + 1;
+    const uint32_t h = hashAt(m, pos);
+    const uint32_t newest = (m->head[h] - 1u) & (LZ_WAYS - 1u);
+    m->head[h] = (uint8_t)newest;
+    m->table[h][newest] = pos + 1;
 }
 
 /* Bytes a match costs in the stream. */
@@ -63,30 +60,51 @@ static uint32_t matchCost(const Matcher* m, uint32_t len, uint32_t offset) {
     return cost;
 }
 
+/* How far ref and cur agree, from byte 3 up to limit. */
+static uint32_t matchLength(const uint8_t* ref, const uint8_t* cur, uint32_t limit) {
+    uint32_t len = LZ_MIN_MATCH;
+#if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    while (len + 8 <= limit) {
+        uint64_t a, b;
+        memcpy(&a, ref + len, 8);
+        memcpy(&b, cur + len, 8);
+        if (a != b) return len + (uint32_t)(__builtin_ctzll(a ^ b) >> 3);
+        len += 8;
+    }
+#endif
+    while (len < limit && ref[len] == cur[len]) ++len;
+    return len;
+}
+
 /* Best match at pos by bytes saved; returns the saving (<= 0: none worth taking). */
 static int findMatch(const Matcher* m, uint32_t pos, uint32_t* outLen, uint32_t* outOffset) {
-    const uint32_t* bucket = m->table[hashAt(m, pos)];
+    const uint32_t h = hashAt(m, pos);
+    const uint32_t* bucket = m->table[h];
+    const uint32_t newest = m->head[h];
     const uint8_t* cur = m->in + pos;
     uint32_t limit = m->length - pos;
     int bestGain = 0;
-    uint32_t i;
+    uint32_t bestLen = LZ_MIN_MATCH - 1, i;
     if (limit > m->maxLength) limit = m->maxLength;
-    for (i = 0; i < m->depth; ++i) {
-        const uint32_t slot = bucket[i];
+    for (i = 0; i < LZ_WAYS; ++i) {
+        const uint32_t slot = bucket[(newest + i) & (LZ_WAYS - 1u)];
         uint32_t offset, len;
         const uint8_t* ref;
         int gain;
         if (slot == 0) break;
         offset = pos - (slot - 1);
-        if (offset > m->maxOffset) continue;
+        /* Newest first: every later slot is farther still. */
+        if (offset > m->maxOffset) break;
         ref = m->in + (slot - 1);
+        /* Farther costs no less, so only a longer match can do better. */
+        if (bestLen >= limit || ref[bestLen] != cur[bestLen]) continue;
         if (ref[0] != cur[0] || ref[1] != cur[1] || ref[2] != cur[2]) continue;
         /* The reference may run into the current position: that is how runs are coded. */
-        len = LZ_MIN_MATCH;
-        while (len < limit && ref[len] == cur[len]) ++len;
+        len = matchLength(ref, cur, limit);
         gain = (int)len - (int)matchCost(m, len, offset);
         if (gain > bestGain) {
             bestGain = gain;
+            bestLen = len;
             *outLen = len;
             *outOffset = offset;
         }
@@ -151,13 +169,13 @@ int fastlz_compress_level(int level, const void* input, int length, void* output
     m.level = (uint32_t)level;
     m.maxOffset = level == 1 ? LZ1_MAX_OFFSET : LZ2_MAX_OFFSET;
     m.maxLength = level == 1 ? LZ1_MAX_LENGTH : UINT32_MAX;
-    m.depth = level == 1 ? LZ1_DEPTH : LZ_WAYS;
     /* A small input needs a small table: clearing 64 KB would cost more than compressing 3 KB. */
     for (hashLog = 8; hashLog < LZ_HASH_LOG_MAX && (1u << hashLog) < m.length; ++hashLog) {
     }
     m.hashShift = 32u - hashLog;
     m.hashMask = (1u << hashLog) - 1u;
     memset(m.table, 0, sizeof(m.table[0]) << hashLog);
+    memset(m.head, 0, (size_t)1 << hashLog);
 
     /* The last two bytes cannot start a match. */
     hashEnd = m.length > 2 ? m.length - 2 : 0;
