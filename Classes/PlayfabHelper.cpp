@@ -204,12 +204,7 @@ void PlayfabHelper::OnLoginSuccess(const LoginResult& result, bool byEmail, cons
     }
     GameRecord::SaveGameProgress();
 
-    const bool changed = storedBefore != result.playFabId;
-    const std::vector<PlayfabSignListener*> snapshot = listeners;
-    for (PlayfabSignListener* l : snapshot) {
-        if (!stillRegistered(listeners, l)) continue;  // destroyed by an earlier callback
-        if (l->OnLoginSuccess(changed)) break;
-    }
+    notifyLoginSuccess(storedBefore != result.playFabId);
     // What the listeners set for the account (the dialog's flag and address) must survive a kill.
     if (byEmail && UISetLayerb::sharedIfExists()) GameRecord::SaveGameProgress();
 }
@@ -217,6 +212,14 @@ void PlayfabHelper::OnLoginSuccess(const LoginResult& result, bool byEmail, cons
 void PlayfabHelper::OnLoginFail(const ApiError& error) {
     engine::logError(kTag, "Playfab: sign-in failed: " + error.report());
     notifyLoginFail(error.errorCode);
+}
+
+void PlayfabHelper::notifyLoginSuccess(bool accountChanged) {
+    const std::vector<PlayfabSignListener*> snapshot = listeners;
+    for (PlayfabSignListener* l : snapshot) {
+        if (!stillRegistered(listeners, l)) continue;  // destroyed by an earlier callback
+        if (l->OnLoginSuccess(accountChanged)) break;
+    }
 }
 
 void PlayfabHelper::notifyLoginFail(uint32_t code) {

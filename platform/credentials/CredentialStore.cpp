@@ -1,0 +1,22 @@
+#include "credentials/CredentialStore.h"
+
+#include "credentials/DesktopCredentialStore.h"
+
+namespace platform {
+namespace {
+std::unique_ptr<CredentialStore>& slot() {
+    static std::unique_ptr<CredentialStore> store;
+    return store;
+}
+}  // namespace
+
+CredentialStore* CredentialStore::shared() {
+    if (!slot()) slot() = std::make_unique<DesktopCredentialStore>(DesktopCredentialStore::defaultFolder());
+    return slot().get();
+}
+
+void CredentialStore::setShared(std::unique_ptr<CredentialStore> store) { slot() = std::move(store); }
+
+void CredentialStore::resetShared() { slot().reset(); }
+
+}  // namespace platform
