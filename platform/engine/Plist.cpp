@@ -97,14 +97,14 @@ public:
             const std::string text = textOf(e);
             double probe = 0.0;
             if (!valueconv::parseNumber(text, &probe)) return fail("<integer> holds \"" + text + "\"");
-            *out = Value(static_cast<long long>(valueconv::textToInt64(text)));
+            *out = Value::integerFromText(valueconv::textToInt64(text), text);
             return true;
         }
         if (std::strcmp(name, "real") == 0) {
             const std::string text = textOf(e);
             double v = 0.0;
             if (!parseReal(text, &v)) return fail("<real> holds \"" + text + "\"");
-            *out = Value(v);
+            *out = Value::realFromText(v, text);
             return true;
         }
         if (std::strcmp(name, "true") == 0) {
@@ -188,7 +188,7 @@ void writeValue(std::string& out, const Value& v, int depth) {
             break;
         case Value::Type::Integer:
             out += "<integer>";
-            out += v.asString();
+            out += std::to_string(v.asInt64());
             out += "</integer>\n";
             break;
         case Value::Type::Real: {

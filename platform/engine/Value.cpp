@@ -302,9 +302,9 @@ std::string Value::asString() const {
         case Type::Boolean:
             return m_bool ? "true" : "false";
         case Type::Integer:
-            return std::to_string(m_int);
+            return m_string.empty() ? std::to_string(m_int) : m_string;
         case Type::Real:
-            return valueconv::formatReal(m_real);
+            return m_string.empty() ? valueconv::formatReal(m_real) : m_string;
         case Type::String:
             return m_string;
         default:
@@ -357,6 +357,18 @@ bool Value::operator==(const Value& other) const {
             return asValueMap() == other.asValueMap();
     }
     return false;
+}
+
+Value Value::integerFromText(int64_t v, std::string_view text) {
+    Value out(static_cast<long long>(v));
+    out.m_string = std::string(trimmed(text));
+    return out;
+}
+
+Value Value::realFromText(double v, std::string_view text) {
+    Value out(v);
+    out.m_string = std::string(trimmed(text));
+    return out;
 }
 
 const Value& Value::null() {

@@ -56,7 +56,8 @@ public:
     // Text "true"/"yes"/"1" (any case) is true, "false"/"no"/"0"/"" false, other numeric text by its value.
     bool asBool() const;
     // Integers plainly, reals in their shortest round-trip form, booleans as "true"/"false";
-    // null, arrays and dictionaries as "".
+    // null, arrays and dictionaries as "". A number read from a file keeps its own text
+    // ("12.0" stays "12.0"), since the game shows some table entries as they are written.
     std::string asString() const;
     // An empty shared container when the type differs.
     const ValueVector& asValueVector() const;
@@ -69,6 +70,10 @@ public:
     bool operator!=(const Value& other) const { return !(*this == other); }
 
     // Shared empty values handed out for missing keys and type mismatches.
+    // A number that remembers the text it was read from (surrounding blanks dropped).
+    static Value integerFromText(int64_t v, std::string_view text);
+    static Value realFromText(double v, std::string_view text);
+
     static const Value& null();
     static const ValueVector& emptyVector();
     static const ValueMap& emptyMap();
@@ -82,7 +87,7 @@ private:
     bool m_bool = false;
     int64_t m_int = 0;
     double m_real = 0.0;
-    std::string m_string;
+    std::string m_string;  // the text of a String, or the source text of a number read from a file
     std::unique_ptr<ValueVector> m_vector;
     std::unique_ptr<ValueMap> m_map;
 };

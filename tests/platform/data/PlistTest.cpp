@@ -66,6 +66,26 @@ TEST(PlistParse, ReadsEveryTypeAndKeepsKeyOrder) {
     EXPECT_EQ(root.at("empty").getType(), Value::Type::Dictionary);
 }
 
+TEST(PlistParse, NumbersKeepTheirOwnText) {
+    ValueMap root;
+    ASSERT_TRUE(engine::plist::parseDict(
+        "<plist><dict><key>r</key><real>12.0</real><key>i</key><integer> 7 </integer>"
+        "<key>e</key><real>1e2</real></dict></plist>",
+        &root));
+    EXPECT_EQ(root.stringFor("r"), "12.0");
+    EXPECT_FLOAT_EQ(root.floatFor("r"), 12.0f);
+    EXPECT_EQ(root.stringFor("i"), "7");
+    EXPECT_EQ(root.intFor("i"), 7);
+    EXPECT_EQ(root.stringFor("e"), "1e2");
+    EXPECT_EQ(root.intFor("e"), 100);
+    // Equality is by number; the writer writes the number.
+    EXPECT_EQ(root.at("r"), Value(12.0));
+    ValueMap back;
+    ASSERT_TRUE(engine::plist::parseDict(engine::plist::write(root), &back));
+    EXPECT_EQ(back, root);
+    EXPECT_EQ(Value(12.0).asString(), "12");
+}
+
 TEST(PlistParse, RootArray) {
     ValueVector vec;
     ASSERT_TRUE(engine::plist::parseArray(
