@@ -1,0 +1,15 @@
+#include "RemoveSelfAndClean.h"
+
+#include <new>
+
+#include "engine/Node.h"
+
+RemoveSelfAndClean* RemoveSelfAndClean::create() {
+    RemoveSelfAndClean* action = new (std::nothrow) RemoveSelfAndClean();
+    if (action) action->autorelease();
+    return action;
+}
+
+void RemoveSelfAndClean::update(float) {
+    if (m_target) m_target->removeFromParentAndCleanup(true);
+}
