@@ -58,7 +58,8 @@ void MoveTo::startWithTarget(Node* target) {
 
 void MoveTo::update(float t) {
     if (!m_target) return;
-    m_target->setPosition(t >= 1.0f ? m_endPosition : m_startPosition + m_delta * t);
+    // Exactly at the end the target lands on the point; eased overshoot (t > 1) goes past it.
+    m_target->setPosition(t == 1.0f ? m_endPosition : m_startPosition + m_delta * t);
 }
 
 MoveBy* MoveBy::create(float duration, const Vec2& delta) {
@@ -99,7 +100,7 @@ void ScaleTo::startWithTarget(Node* target) {
 
 void ScaleTo::update(float t) {
     if (!m_target) return;
-    if (t >= 1.0f) {
+    if (t == 1.0f) {
         m_target->setScaleX(m_endX);
         m_target->setScaleY(m_endY);
         return;

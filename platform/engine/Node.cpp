@@ -379,10 +379,17 @@ std::string Node::getClassName() const {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
                                                       std::free);
-    std::string name = (status == 0 && demangled) ? demangled.get() : mangled;
-    constexpr std::string_view kPrefix = "engine::";
-    if (name.compare(0, kPrefix.size(), kPrefix) == 0) name.erase(0, kPrefix.size());
-    return name;
+    const std::string full = (status == 0 && demangled) ? demangled.get() : mangled;
+    // The last name outside template arguments and scopes: "engine::Sprite" -> "Sprite".
+    int depth = 0;
+    size_t start = 0;
+    for (size_t i = 0; i < full.size(); ++i) {
+        const char ch = full[i];
+        if (ch == '<' || ch == '(') ++depth;
+        if (ch == '>' || ch == ')') --depth;
+        if (depth == 0 && ch == ':' && i + 1 < full.size() && full[i + 1] == ':') start = i + 2;
+    }
+    return full.substr(start);
 }
 
 std::string Node::describe() const {

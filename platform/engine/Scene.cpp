@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/Director.h"
 #include "engine/Scheduler.h"
@@ -43,8 +44,8 @@ void TransitionScene::onEnter() {
     if (m_outScene) m_outScene->onExitTransitionDidStart();
     m_inScene->onEnter();
     progressChanged(0.0f);
-    // First among the updates, so the progress a frame shows is the one of that frame.
-    scheduleUpdateWithPriority(std::numeric_limits<int>::min());
+    // Last among the updates, so the old scene still gets the update of the frame the fade ends in.
+    scheduleUpdateWithPriority(std::numeric_limits<int>::max());
 }
 
 void TransitionScene::onExit() {

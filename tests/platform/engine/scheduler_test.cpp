@@ -1,0 +1,189 @@
+// The scheduler: the order inside a frame, timer timing, pausing and changes during the pass.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "support/TestWorld.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> g_journal;
+
+class Named : public Node {
+public:
+    ENGINE_CREATE_FUNC(Named)
+    void update(float) override { g_journal.push_back("update " + name); }
+    void onTimer(float) { g_journal.push_back("timer " + name); }
+    std::string name;
+};
+
+class SchedulerTest : public testsupport::WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        g_journal.clear();
+        scene = Scene::create();
+        runScene(scene);
+    }
+    Named* named(const std::string& name) {
+        Named* n = Named::create();
+        n->name = name;
+        scene->addChild(n);
+        return n;
+    }
+    Scene* scene = nullptr;
+};
+
+TEST_F(SchedulerTest, UpdatesByPriorityThenOrderThenTimers) {
+    Named* a = named("a");
+    Named* b = named("b");
+    Named* c = named("c");
+    Named* d = named("d");
+    a->schedule(ENGINE_SCHEDULE_SELECTOR(Named::onTimer));  // timers come after every update
+    a->scheduleUpdateWithPriority(5);
+    b->scheduleUpdate();
+    c->scheduleUpdateWithPriority(-5);
+    d->scheduleUpdate();
+    tick();
+    EXPECT_EQ(g_journal, (std::vector<std::string>{"update c", "update b", "update d", "update a", "timer a"}));
+}
+
+TEST_F(SchedulerTest, TimerIntervalFiresOnTheExpectedFrames) {
+    Node* n = named("n");
+    std::vector<uint64_t> frames;
+    std::vector<float> passed;
+    n->schedule(
+        [&](float dt) {
+            frames.push_back(Director::getInstance()->getTotalFrames());
+            passed.push_back(dt);
+        },
+        "half", 0.5f);
+    const uint64_t start = Director::getInstance()->getTotalFrames();
+    tick(90);
+    ASSERT_EQ(frames.size(), 3u);
+    // Frame numbers count frames finished before the call: the 30th frame has start + 29 behind it.
+    EXPECT_EQ(frames[0] - start, 29u);
+    EXPECT_EQ(frames[1] - start, 59u);
+    EXPECT_EQ(frames[2] - start, 89u);
+    EXPECT_NEAR(passed[0], 0.5f, 1e-4f);
+}
+
+TEST_F(SchedulerTest, RepeatCountsRunsAfterTheFirstAndDelayWaits) {
+    Node* n = named("n");
+    std::vector<int> frames;
+    int frame = 0;
+    n->schedule([&](float) { frames.push_back(frame); }, "r", 0.1f, 2, 0.25f);
+    for (frame = 1; frame <= 60; ++frame) tick();
+    // First run at the delay (frame 15), then every 0.1 s (6 frames), three runs in all.
+    EXPECT_EQ(frames, (std::vector<int>{15, 21, 27}));
+    EXPECT_FALSE(n->isScheduled("r"));
+}
+
+TEST_F(SchedulerTest, ScheduleOnceRunsOnceAfterTheDelay) {
+    Named* n = named("once");
+    n->scheduleOnce(ENGINE_SCHEDULE_SELECTOR(Named::onTimer), 0.05f);
+    tick(2);
+    EXPECT_TRUE(g_journal.empty());
+    tick(1);
+    EXPECT_EQ(g_journal, (std::vector<std::string>{"timer once"}));
+    tick(10);
+    EXPECT_EQ(g_journal.size(), 1u);
+    EXPECT_FALSE(n->isScheduled(ENGINE_SCHEDULE_SELECTOR(Named::onTimer)));
+}
+
+TEST_F(SchedulerTest, ZeroIntervalRunsEveryFrame) {
+    Named* n = named("z");
+    n->schedule(ENGINE_SCHEDULE_SELECTOR(Named::onTimer), 0.0f);
+    tick(4);
+    EXPECT_EQ(g_journal.size(), 4u);
+    n->unschedule(ENGINE_SCHEDULE_SELECTOR(Named::onTimer));
+    tick(2);
+    EXPECT_EQ(g_journal.size(), 4u);
+}
+
+TEST_F(SchedulerTest, NotRunningAndPausedTargetsAreSkippedAndTheirTimeStands) {
+    Named* n = Named::create();  // not on the scene
+    n->name = "off";
+    n->retain();
+    int runs = 0;
+    n->schedule([&](float) { ++runs; }, "k", 0.1f);
+    n->scheduleUpdate();
+    tick(20);
+    EXPECT_EQ(runs, 0);
+    EXPECT_TRUE(g_journal.empty());
+    scene->addChild(n);
+    n->pauseSchedulerAndActions();
+    tick(20);
+    EXPECT_EQ(runs, 0);
+    n->resumeSchedulerAndActions();
+    tick(5);
+    EXPECT_EQ(runs, 0);  // nothing was counted while skipped: 5 frames < 0.1 s
+    tick(1);
+    EXPECT_EQ(runs, 1);
+    n->release();
+}
+
+TEST_F(SchedulerTest, UnscheduleDuringThePassTakesEffectAtOnce) {
+    Named* a = named("a");
+    Named* b = named("b");
+    // a's update unschedules b, which comes later in the same pass.
+    class Killer : public Node {
+    public:
+        ENGINE_CREATE_FUNC(Killer)
+        void update(float) override {
+            victim->unscheduleUpdate();
+            g_journal.push_back("killer");
+        }
+        Node* victim = nullptr;
+    };
+    Killer* k = Killer::create();
+    k->victim = b;
+    scene->addChild(k);
+    k->scheduleUpdateWithPriority(-1);
+    a->scheduleUpdate();
+    b->scheduleUpdate();
+    tick();
+    EXPECT_EQ(g_journal, (std::vector<std::string>{"killer", "update a"}));
+}
+
+TEST_F(SchedulerTest, ScheduledDuringThePassStartsNextFrame) {
+    Named* late = named("late");
+    Node* n = named("n");
+    n->schedule(
+        [&](float) {
+            late->scheduleUpdate();
+            g_journal.push_back("timer");
+        },
+        "starter", 0.0f, 0);
+    tick();
+    EXPECT_EQ(g_journal, (std::vector<std::string>{"timer"}));
+    tick();
+    EXPECT_EQ(g_journal, (std::vector<std::string>{"timer", "update late"}));
+}
+
+TEST_F(SchedulerTest, RescheduleOnlyChangesTheInterval) {
+    Node* n = named("n");
+    int runs = 0;
+    n->schedule([&](float) { ++runs; }, "k", 1.0f);
+    tick(30);
+    n->schedule([&](float) { runs += 100; }, "k", 0.25f);  // same key: callback kept, interval changed
+    tick(1);
+    EXPECT_EQ(runs, 1);
+}
+
+TEST_F(SchedulerTest, PausedDirectorRunsNoUpdates) {
+    Named* n = named("n");
+    n->scheduleUpdate();
+    Director::getInstance()->pause();
+    tick(3);
+    EXPECT_TRUE(g_journal.empty());
+    Director::getInstance()->resume();
+    tick(1);
+    EXPECT_EQ(g_journal.size(), 1u);
+}
+
+}  // namespace
