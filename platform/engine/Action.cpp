@@ -9,7 +9,9 @@ void Action::startWithTarget(Node* target) {
     m_target = target;
 }
 
-void Action::stop() { m_target = nullptr; }
+void Action::stop() {
+    m_target = nullptr;
+}
 
 void Action::step(float) {}
 
@@ -37,7 +39,9 @@ void ActionInterval::step(float dt) {
     update(progress());
 }
 
-bool ActionInterval::isDone() const { return m_elapsed + kTimeTolerance >= m_duration; }
+bool ActionInterval::isDone() const {
+    return m_elapsed + kTimeTolerance >= m_duration;
+}
 
 void ActionInstant::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);

@@ -36,7 +36,9 @@ uint8_t addByte(uint8_t from, int16_t delta, float t) {
     return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L));
 }
 
-RGBAProtocol* rgbaOf(Node* node) { return dynamic_cast<RGBAProtocol*>(node); }
+RGBAProtocol* rgbaOf(Node* node) {
+    return dynamic_cast<RGBAProtocol*>(node);
+}
 
 }  // namespace
 
@@ -79,9 +81,13 @@ void MoveBy::update(float t) {
     if (m_target) m_target->setPosition(m_startPosition + m_delta * t);
 }
 
-Action* MoveBy::reverse() const { return MoveBy::create(m_duration, -m_delta); }
+Action* MoveBy::reverse() const {
+    return MoveBy::create(m_duration, -m_delta);
+}
 
-ScaleTo* ScaleTo::create(float duration, float scale) { return create(duration, scale, scale); }
+ScaleTo* ScaleTo::create(float duration, float scale) {
+    return create(duration, scale, scale);
+}
 
 ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
     ScaleTo* a = make<ScaleTo>();
@@ -109,7 +115,9 @@ void ScaleTo::update(float t) {
     m_target->setScaleY(m_startY + (m_endY - m_startY) * t);
 }
 
-ScaleBy* ScaleBy::create(float duration, float scale) { return create(duration, scale, scale); }
+ScaleBy* ScaleBy::create(float duration, float scale) {
+    return create(duration, scale, scale);
+}
 
 ScaleBy* ScaleBy::create(float duration, float scaleX, float scaleY) {
     ScaleBy* a = make<ScaleBy>();
@@ -176,7 +184,9 @@ void RotateBy::update(float t) {
     if (m_target) m_target->setRotation(m_start + m_delta * t);
 }
 
-Action* RotateBy::reverse() const { return RotateBy::create(m_duration, -m_delta); }
+Action* RotateBy::reverse() const {
+    return RotateBy::create(m_duration, -m_delta);
+}
 
 BezierBy* BezierBy::create(float duration, const BezierConfig& config) {
     BezierBy* a = make<BezierBy>();
@@ -193,8 +203,10 @@ void BezierBy::startWithTarget(Node* target) {
 
 void BezierBy::update(float t) {
     if (!m_target) return;
-    const float x = bezierAt(0.0f, m_config.controlPoint1.x, m_config.controlPoint2.x, m_config.endPosition.x, t);
-    const float y = bezierAt(0.0f, m_config.controlPoint1.y, m_config.controlPoint2.y, m_config.endPosition.y, t);
+    const float x =
+        bezierAt(0.0f, m_config.controlPoint1.x, m_config.controlPoint2.x, m_config.endPosition.x, t);
+    const float y =
+        bezierAt(0.0f, m_config.controlPoint1.y, m_config.controlPoint2.y, m_config.endPosition.y, t);
     m_target->setPosition(m_startPosition + Vec2{x, y});
 }
 
@@ -238,7 +250,8 @@ void FadeTo::startWithTarget(Node* target) {
 }
 
 void FadeTo::update(float t) {
-    if (RGBAProtocol* rgba = rgbaOf(m_target)) rgba->setOpacity(lerpByte(m_from, m_to, std::clamp(t, 0.0f, 1.0f)));
+    if (RGBAProtocol* rgba = rgbaOf(m_target))
+        rgba->setOpacity(lerpByte(m_from, m_to, std::clamp(t, 0.0f, 1.0f)));
 }
 
 FadeIn* FadeIn::create(float duration) {
@@ -249,7 +262,9 @@ FadeIn* FadeIn::create(float duration) {
     return a;
 }
 
-Action* FadeIn::reverse() const { return FadeOut::create(m_duration); }
+Action* FadeIn::reverse() const {
+    return FadeOut::create(m_duration);
+}
 
 FadeOut* FadeOut::create(float duration) {
     FadeOut* a = make<FadeOut>();
@@ -259,7 +274,9 @@ FadeOut* FadeOut::create(float duration) {
     return a;
 }
 
-Action* FadeOut::reverse() const { return FadeIn::create(m_duration); }
+Action* FadeOut::reverse() const {
+    return FadeIn::create(m_duration);
+}
 
 TintTo* TintTo::create(float duration, uint8_t r, uint8_t g, uint8_t b) {
     TintTo* a = make<TintTo>();
@@ -279,7 +296,8 @@ void TintTo::update(float t) {
     RGBAProtocol* rgba = rgbaOf(m_target);
     if (!rgba) return;
     t = std::clamp(t, 0.0f, 1.0f);
-    rgba->setColor(Color3B{lerpByte(m_from.r, m_to.r, t), lerpByte(m_from.g, m_to.g, t), lerpByte(m_from.b, m_to.b, t)});
+    rgba->setColor(
+        Color3B{lerpByte(m_from.r, m_to.r, t), lerpByte(m_from.g, m_to.g, t), lerpByte(m_from.b, m_to.b, t)});
 }
 
 TintBy* TintBy::create(float duration, int16_t dr, int16_t dg, int16_t db) {
@@ -300,7 +318,8 @@ void TintBy::startWithTarget(Node* target) {
 void TintBy::update(float t) {
     RGBAProtocol* rgba = rgbaOf(m_target);
     if (!rgba) return;
-    rgba->setColor(Color3B{addByte(m_from.r, m_dr, t), addByte(m_from.g, m_dg, t), addByte(m_from.b, m_db, t)});
+    rgba->setColor(
+        Color3B{addByte(m_from.r, m_dr, t), addByte(m_from.g, m_dg, t), addByte(m_from.b, m_db, t)});
 }
 
 Action* TintBy::reverse() const {
@@ -344,7 +363,9 @@ DelayTime* DelayTime::create(float duration) {
     return a;
 }
 
-Action* DelayTime::reverse() const { return DelayTime::create(m_duration); }
+Action* DelayTime::reverse() const {
+    return DelayTime::create(m_duration);
+}
 
 // ---- composition ----------------------------------------------------------------------------------
 
@@ -512,7 +533,8 @@ void Repeat::update(float t) {
     const double length = m_inner->getDuration();
     const double total = length * m_times;
     // Work in seconds from the counted time: a float t loses whole loops on long repeats.
-    const double now = (t >= 1.0f) ? total : std::min(total, std::max(m_elapsed, static_cast<double>(t) * total));
+    const double now =
+        (t >= 1.0f) ? total : std::min(total, std::max(m_elapsed, static_cast<double>(t) * total));
     unsigned goal = m_times;
     if (t < 1.0f && length > kTol) {
         const double loops = std::floor((now + kTol) / length);
@@ -605,7 +627,9 @@ void TargetedAction::startWithTarget(Node* target) {
     m_inner->startWithTarget(m_forcedTarget);
 }
 
-void TargetedAction::update(float t) { m_inner->update(t); }
+void TargetedAction::update(float t) {
+    m_inner->update(t);
+}
 
 void TargetedAction::stop() {
     m_inner->stop();
@@ -614,19 +638,29 @@ void TargetedAction::stop() {
 
 // ---- instants -------------------------------------------------------------------------------------
 
-Show* Show::create() { return make<Show>(); }
+Show* Show::create() {
+    return make<Show>();
+}
 void Show::update(float) {
     if (m_target) m_target->setVisible(true);
 }
-Action* Show::reverse() const { return Hide::create(); }
+Action* Show::reverse() const {
+    return Hide::create();
+}
 
-Hide* Hide::create() { return make<Hide>(); }
+Hide* Hide::create() {
+    return make<Hide>();
+}
 void Hide::update(float) {
     if (m_target) m_target->setVisible(false);
 }
-Action* Hide::reverse() const { return Show::create(); }
+Action* Hide::reverse() const {
+    return Show::create();
+}
 
-ToggleVisibility* ToggleVisibility::create() { return make<ToggleVisibility>(); }
+ToggleVisibility* ToggleVisibility::create() {
+    return make<ToggleVisibility>();
+}
 void ToggleVisibility::update(float) {
     if (m_target) m_target->setVisible(!m_target->isVisible());
 }
@@ -655,7 +689,9 @@ CallFunc* CallFunc::create(Ref* target, SelCallFunc selector) {
     return a;
 }
 
-CallFunc::~CallFunc() { safeRelease(m_selectorTarget); }
+CallFunc::~CallFunc() {
+    safeRelease(m_selectorTarget);
+}
 
 void CallFunc::update(float) {
     if (m_selectorTarget && m_selector) {
@@ -680,7 +716,9 @@ CallFuncN* CallFuncN::create(Ref* target, SelCallFuncN selector) {
     return a;
 }
 
-CallFuncN::~CallFuncN() { safeRelease(m_selectorTarget); }
+CallFuncN::~CallFuncN() {
+    safeRelease(m_selectorTarget);
+}
 
 void CallFuncN::update(float) {
     if (m_selectorTarget && m_selector) {
@@ -700,7 +738,9 @@ CallFuncND* CallFuncND::create(Ref* target, SelCallFuncND selector, void* data) 
     return a;
 }
 
-CallFuncND::~CallFuncND() { safeRelease(m_selectorTarget); }
+CallFuncND::~CallFuncND() {
+    safeRelease(m_selectorTarget);
+}
 
 void CallFuncND::update(float) {
     if (m_selectorTarget && m_selector) (m_selectorTarget->*m_selector)(m_target, m_data);
@@ -763,29 +803,33 @@ constexpr float kOvershoot = 1.70158f;
 }  // namespace
 
 // The macros keep the twelve curves to one line of maths each.
-#define ENGINE_DEFINE_EASE(Name, Reverse, expr)                                        \
-    Name* Name::create(ActionInterval* action) {                                       \
-        if (!action) return nullptr;                                                   \
-        Name* a = make<Name>();                                                        \
-        if (a) a->initWithAction(action);                                              \
-        return a;                                                                      \
-    }                                                                                  \
-    float Name::ease(float t) const { return (expr); }                                 \
-    Action* Name::reverse() const {                                                    \
-        auto* inner = dynamic_cast<ActionInterval*>(m_inner->reverse());               \
-        return inner ? Reverse::create(inner) : nullptr;                               \
+#define ENGINE_DEFINE_EASE(Name, Reverse, expr)                          \
+    Name* Name::create(ActionInterval* action) {                         \
+        if (!action) return nullptr;                                     \
+        Name* a = make<Name>();                                          \
+        if (a) a->initWithAction(action);                                \
+        return a;                                                        \
+    }                                                                    \
+    float Name::ease(float t) const {                                    \
+        return (expr);                                                   \
+    }                                                                    \
+    Action* Name::reverse() const {                                      \
+        auto* inner = dynamic_cast<ActionInterval*>(m_inner->reverse()); \
+        return inner ? Reverse::create(inner) : nullptr;                 \
     }
-#define ENGINE_DEFINE_RATE_EASE(Name, Reverse, expr)                                   \
-    Name* Name::create(ActionInterval* action, float rate) {                           \
-        if (!action) return nullptr;                                                   \
-        Name* a = make<Name>();                                                        \
-        if (a) a->initWithAction(action, rate);                                        \
-        return a;                                                                      \
-    }                                                                                  \
-    float Name::ease(float t) const { return (expr); }                                 \
-    Action* Name::reverse() const {                                                    \
-        auto* inner = dynamic_cast<ActionInterval*>(m_inner->reverse());               \
-        return inner ? Reverse::create(inner, m_rate) : nullptr;                       \
+#define ENGINE_DEFINE_RATE_EASE(Name, Reverse, expr)                     \
+    Name* Name::create(ActionInterval* action, float rate) {             \
+        if (!action) return nullptr;                                     \
+        Name* a = make<Name>();                                          \
+        if (a) a->initWithAction(action, rate);                          \
+        return a;                                                        \
+    }                                                                    \
+    float Name::ease(float t) const {                                    \
+        return (expr);                                                   \
+    }                                                                    \
+    Action* Name::reverse() const {                                      \
+        auto* inner = dynamic_cast<ActionInterval*>(m_inner->reverse()); \
+        return inner ? Reverse::create(inner, m_rate) : nullptr;         \
     }
 
 namespace {
@@ -822,7 +866,7 @@ ENGINE_DEFINE_EASE(EaseExponentialIn, EaseExponentialOut, std::pow(2.0f, 10.0f *
 ENGINE_DEFINE_EASE(EaseExponentialOut, EaseExponentialIn, 1.0f - std::pow(2.0f, -10.0f * t))
 ENGINE_DEFINE_EASE(EaseExponentialInOut, EaseExponentialInOut, easeExpInOut(t))
 ENGINE_DEFINE_EASE(EaseSineIn, EaseSineOut, 1.0f - std::cos(t * kPi / 2.0f))
-ENGINE_DEFINE_EASE(EaseSineOut, EaseSineIn, std::sin(t * kPi / 2.0f))
+ENGINE_DEFINE_EASE(EaseSineOut, EaseSineIn, std::sin(t* kPi / 2.0f))
 ENGINE_DEFINE_EASE(EaseSineInOut, EaseSineInOut, -0.5f * (std::cos(kPi * t) - 1.0f))
 
 #undef ENGINE_DEFINE_EASE
@@ -880,7 +924,8 @@ void Animate::startWithTarget(Node* target) {
     m_display = dynamic_cast<FrameDisplayProtocol*>(target);
     m_shown = -1;
     if (!m_display) {
-        logWarn("Animate", "target cannot show frames: " + (target ? target->getClassName() : std::string("none")));
+        logWarn("Animate",
+                "target cannot show frames: " + (target ? target->getClassName() : std::string("none")));
         return;
     }
     m_originalFrame = m_display->displayedFrameName();
@@ -902,8 +947,8 @@ void Animate::update(float t) {
             if (m_splits[i] <= inLoop + kTol) index = i;
         }
     }
-    const long long shown = static_cast<long long>(loop) * static_cast<long long>(frames.size()) +
-                            static_cast<long long>(index);
+    const long long shown =
+        static_cast<long long>(loop) * static_cast<long long>(frames.size()) + static_cast<long long>(index);
     if (shown == m_shown) return;
     m_shown = shown;
     m_display->displayFrameNamed(frames[index].name);
@@ -921,7 +966,8 @@ Action* Animate::reverse() const {
     Animation* reversed = Animation::create();
     if (!reversed) return nullptr;
     const auto& frames = m_animation->getFrames();
-    for (auto it = frames.rbegin(); it != frames.rend(); ++it) reversed->addFrameName(it->name, it->delayUnits);
+    for (auto it = frames.rbegin(); it != frames.rend(); ++it)
+        reversed->addFrameName(it->name, it->delayUnits);
     reversed->setDelayPerUnit(m_animation->getDelayPerUnit());
     reversed->setLoops(m_animation->getLoops());
     reversed->setRestoreOriginalFrame(m_animation->getRestoreOriginalFrame());

@@ -152,7 +152,9 @@ public:
 class TintTo : public ActionInterval {
 public:
     static TintTo* create(float duration, uint8_t r, uint8_t g, uint8_t b);
-    static TintTo* create(float duration, const Color3B& color) { return create(duration, color.r, color.g, color.b); }
+    static TintTo* create(float duration, const Color3B& color) {
+        return create(duration, color.r, color.g, color.b);
+    }
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
@@ -421,19 +423,19 @@ protected:
     float m_rate = 2.0f;
 };
 
-#define ENGINE_DECLARE_EASE(Name)                          \
-    class Name : public ActionEase {                       \
-    public:                                                \
-        static Name* create(ActionInterval* action);       \
-        float ease(float t) const override;                \
-        Action* reverse() const override;                  \
+#define ENGINE_DECLARE_EASE(Name)                    \
+    class Name : public ActionEase {                 \
+    public:                                          \
+        static Name* create(ActionInterval* action); \
+        float ease(float t) const override;          \
+        Action* reverse() const override;            \
     };
-#define ENGINE_DECLARE_RATE_EASE(Name)                            \
-    class Name : public EaseRateAction {                          \
-    public:                                                       \
-        static Name* create(ActionInterval* action, float rate);  \
-        float ease(float t) const override;                       \
-        Action* reverse() const override;                         \
+#define ENGINE_DECLARE_RATE_EASE(Name)                           \
+    class Name : public EaseRateAction {                         \
+    public:                                                      \
+        static Name* create(ActionInterval* action, float rate); \
+        float ease(float t) const override;                      \
+        Action* reverse() const override;                        \
     };
 
 ENGINE_DECLARE_RATE_EASE(EaseIn)     // t^rate
@@ -474,7 +476,8 @@ class Animation : public Ref {
 public:
     static Animation* create();
     // Each frame lasts one unit of delayPerUnit seconds.
-    static Animation* create(const std::vector<std::string>& frameNames, float delayPerUnit, unsigned loops = 1);
+    static Animation* create(const std::vector<std::string>& frameNames, float delayPerUnit,
+                             unsigned loops = 1);
 
     void addFrameName(const std::string& name, float delayUnits = 1.0f);
     const std::vector<AnimationFrame>& getFrames() const { return m_frames; }

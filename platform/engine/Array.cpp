@@ -40,9 +40,13 @@ std::vector<Ref*>& Array::mutableItems() {
     return *m_items;
 }
 
-Ref* Array::objectAtIndex(size_t index) const { return index < m_items->size() ? (*m_items)[index] : nullptr; }
+Ref* Array::objectAtIndex(size_t index) const {
+    return index < m_items->size() ? (*m_items)[index] : nullptr;
+}
 
-Ref* Array::lastObject() const { return m_items->empty() ? nullptr : m_items->back(); }
+Ref* Array::lastObject() const {
+    return m_items->empty() ? nullptr : m_items->back();
+}
 
 Ref* Array::randomObject() const {
     if (m_items->empty()) return nullptr;

@@ -22,7 +22,9 @@ Director* Director::getInstance() {
     return g_director;
 }
 
-Director* Director::existingInstance() { return g_director; }
+Director* Director::existingInstance() {
+    return g_director;
+}
 
 void Director::purgeDirector() {
     Director* director = g_director;
@@ -40,7 +42,9 @@ void Director::purgeDirector() {
 }
 
 Director::Director()
-    : m_scheduler(new Scheduler()), m_actionManager(new ActionManager()), m_touchDispatcher(new TouchDispatcher()) {}
+    : m_scheduler(new Scheduler()),
+      m_actionManager(new ActionManager()),
+      m_touchDispatcher(new TouchDispatcher()) {}
 
 Director::~Director() {
     delete m_touchDispatcher;
@@ -67,13 +71,21 @@ void Director::replaceScene(Scene* scene) {
     m_nextScene = scene;
 }
 
-bool Director::isInTransition() const { return dynamic_cast<TransitionScene*>(m_runningScene) != nullptr; }
+bool Director::isInTransition() const {
+    return dynamic_cast<TransitionScene*>(m_runningScene) != nullptr;
+}
 
-void Director::pause() { m_paused = true; }
+void Director::pause() {
+    m_paused = true;
+}
 
-void Director::resume() { m_paused = false; }
+void Director::resume() {
+    m_paused = false;
+}
 
-void Director::end() { m_endRequested = true; }
+void Director::end() {
+    m_endRequested = true;
+}
 
 void Director::setAnimationInterval(double seconds) {
     if (seconds > 0.0) m_animationInterval = seconds;
@@ -90,8 +102,8 @@ void Director::setFrameSize(float width, float height) {
 void Director::setDesignResolutionSize(float width, float height) {
     if (width != kDesignWidth || height != kDesignHeight) {
         logf(LogLevel::Warn, "Director", "design resolution stays %gx%g (asked %gx%g)",
-             static_cast<double>(kDesignWidth), static_cast<double>(kDesignHeight), static_cast<double>(width),
-             static_cast<double>(height));
+             static_cast<double>(kDesignWidth), static_cast<double>(kDesignHeight),
+             static_cast<double>(width), static_cast<double>(height));
     }
 }
 
@@ -163,7 +175,9 @@ void Director::sortTree(const Node* node) {
     for (const Node* child : node->getChildren()) sortTree(child);
 }
 
-void Director::mainLoop() { mainLoop(static_cast<float>(m_animationInterval)); }
+void Director::mainLoop() {
+    mainLoop(static_cast<float>(m_animationInterval));
+}
 
 void Director::mainLoop(float dt) {
     if (m_endDone) return;
@@ -213,6 +227,8 @@ void Director::addKeypadLayer(Layer* layer) {
     }
 }
 
-void Director::removeKeypadLayer(Layer* layer) { std::erase(m_keypadLayers, layer); }
+void Director::removeKeypadLayer(Layer* layer) {
+    std::erase(m_keypadLayers, layer);
+}
 
 }  // namespace engine

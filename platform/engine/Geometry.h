@@ -55,7 +55,9 @@ struct Vec2 {
     Vec2 lerp(const Vec2& to, float t) const { return *this + (to - *this) * t; }
 };
 
-inline constexpr Vec2 operator*(float s, const Vec2& v) { return v * s; }
+inline constexpr Vec2 operator*(float s, const Vec2& v) {
+    return v * s;
+}
 
 struct Size {
     float width = 0.0f;
@@ -177,7 +179,9 @@ struct BlendFunc {
     constexpr bool operator==(const BlendFunc& o) const { return src == o.src && dst == o.dst; }
     constexpr bool operator!=(const BlendFunc& o) const { return !(*this == o); }
 
-    static constexpr BlendFunc alphaNonPremultiplied() { return {blend::kSrcAlpha, blend::kOneMinusSrcAlpha}; }
+    static constexpr BlendFunc alphaNonPremultiplied() {
+        return {blend::kSrcAlpha, blend::kOneMinusSrcAlpha};
+    }
     static constexpr BlendFunc alphaPremultiplied() { return {blend::kOne, blend::kOneMinusSrcAlpha}; }
     static constexpr BlendFunc additive() { return {blend::kSrcAlpha, blend::kOne}; }
     static constexpr BlendFunc disable() { return {blend::kOne, blend::kZero}; }
@@ -228,7 +232,11 @@ struct AffineTransform {
 };
 
 inline constexpr float kPi = 3.14159265358979323846f;
-inline float degreesToRadians(float deg) { return deg * kPi / 180.0f; }
-inline float radiansToDegrees(float rad) { return rad * 180.0f / kPi; }
+inline float degreesToRadians(float deg) {
+    return deg * kPi / 180.0f;
+}
+inline float radiansToDegrees(float rad) {
+    return rad * 180.0f / kPi;
+}
 
 }  // namespace engine

@@ -46,10 +46,13 @@ void Layer::setSwallowsTouches(bool swallows) {
 }
 
 void Layer::registerWithTouchDispatcher() {
-    Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, m_touchPriority, m_swallowsTouches);
+    Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, m_touchPriority,
+                                                                       m_swallowsTouches);
 }
 
-void Layer::unregisterWithTouchDispatcher() { Director::getInstance()->getTouchDispatcher()->removeDelegate(this); }
+void Layer::unregisterWithTouchDispatcher() {
+    Director::getInstance()->getTouchDispatcher()->removeDelegate(this);
+}
 
 void Layer::setKeypadEnabled(bool enabled) {
     if (m_keypadEnabled == enabled) return;
@@ -101,7 +104,9 @@ LayerColor* LayerColor::create(const Color4B& color, float width, float height) 
     return nullptr;
 }
 
-bool LayerColor::init() { return initWithColor(Color4B{0, 0, 0, 0}); }
+bool LayerColor::init() {
+    return initWithColor(Color4B{0, 0, 0, 0});
+}
 
 bool LayerColor::initWithColor(const Color4B& color) {
     const Size win = Director::getInstance()->getWinSize();

@@ -22,8 +22,12 @@ namespace {
 
 uint64_t g_nextArrival = 1;
 
-Scheduler* scheduler() { return Director::getInstance()->getScheduler(); }
-ActionManager* actionManager() { return Director::getInstance()->getActionManager(); }
+Scheduler* scheduler() {
+    return Director::getInstance()->getScheduler();
+}
+ActionManager* actionManager() {
+    return Director::getInstance()->getActionManager();
+}
 
 std::string formatNumber(float v) {
     char buf[32];
@@ -50,9 +54,13 @@ Node::~Node() {
 
 // ---- tree -------------------------------------------------------------------------------------
 
-void Node::addChild(Node* child) { addChild(child, child ? child->m_zOrder : 0, child ? child->m_tag : kNodeTagInvalid); }
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->m_zOrder : 0, child ? child->m_tag : kNodeTagInvalid);
+}
 
-void Node::addChild(Node* child, int zOrder) { addChild(child, zOrder, child ? child->m_tag : kNodeTagInvalid); }
+void Node::addChild(Node* child, int zOrder) {
+    addChild(child, zOrder, child ? child->m_tag : kNodeTagInvalid);
+}
 
 void Node::addChild(Node* child, int zOrder, int tag) {
     if (!child) {
@@ -79,7 +87,8 @@ void Node::addChild(Node* child, int zOrder, int tag) {
 
 void Node::insertChild(Node* child, int zOrder) {
     // Appending at the top depth keeps the list sorted; only an insertion below marks it dirty.
-    if (!m_children.empty() && !m_childrenDirty && m_children.back()->m_zOrder > zOrder) m_childrenDirty = true;
+    if (!m_children.empty() && !m_childrenDirty && m_children.back()->m_zOrder > zOrder)
+        m_childrenDirty = true;
     child->m_zOrder = zOrder;
     child->m_orderOfArrival = g_nextArrival++;
     m_children.push_back(child);
@@ -94,7 +103,9 @@ void Node::sortChildrenIfDirty() const {
     m_childrenDirty = false;
 }
 
-void Node::sortAllChildren() const { sortChildrenIfDirty(); }
+void Node::sortAllChildren() const {
+    sortChildrenIfDirty();
+}
 
 std::vector<Node*> Node::getChildren() const {
     sortChildrenIfDirty();
@@ -235,9 +246,13 @@ Rect Node::boundingBox() const {
     return nodeToParentTransform().applyToRect(Rect{0.0f, 0.0f, m_contentSize.width, m_contentSize.height});
 }
 
-Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return worldToNodeTransform().apply(worldPoint); }
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
+    return worldToNodeTransform().apply(worldPoint);
+}
 
-Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return nodeToWorldTransform().apply(nodePoint); }
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
+    return nodeToWorldTransform().apply(nodePoint);
+}
 
 Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
     return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
@@ -307,15 +322,25 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
-void Node::stopAllActions() { actionManager()->removeAllActionsFromTarget(this); }
+void Node::stopAllActions() {
+    actionManager()->removeAllActionsFromTarget(this);
+}
 
-void Node::stopAction(Action* action) { actionManager()->removeAction(action); }
+void Node::stopAction(Action* action) {
+    actionManager()->removeAction(action);
+}
 
-void Node::stopActionByTag(int tag) { actionManager()->removeActionByTag(tag, this); }
+void Node::stopActionByTag(int tag) {
+    actionManager()->removeActionByTag(tag, this);
+}
 
-Action* Node::getActionByTag(int tag) const { return actionManager()->getActionByTag(tag, this); }
+Action* Node::getActionByTag(int tag) const {
+    return actionManager()->getActionByTag(tag, this);
+}
 
-unsigned Node::numberOfRunningActions() const { return actionManager()->numberOfRunningActionsInTarget(this); }
+unsigned Node::numberOfRunningActions() const {
+    return actionManager()->numberOfRunningActionsInTarget(this);
+}
 
 // ---- schedules --------------------------------------------------------------------------------
 
@@ -323,9 +348,13 @@ void Node::scheduleUpdateWithPriority(int priority) {
     scheduler()->scheduleUpdate(this, priority, [this](float dt) { update(dt); });
 }
 
-void Node::unscheduleUpdate() { scheduler()->unscheduleUpdate(this); }
+void Node::unscheduleUpdate() {
+    scheduler()->unscheduleUpdate(this);
+}
 
-bool Node::isUpdateScheduled() const { return scheduler()->isUpdateScheduled(this); }
+bool Node::isUpdateScheduled() const {
+    return scheduler()->isUpdateScheduled(this);
+}
 
 void Node::update(float) {}
 
@@ -333,14 +362,20 @@ void Node::schedule(SelSchedule selector, float interval, unsigned repeat, float
     scheduler()->schedule(this, selector, interval, repeat, delay);
 }
 
-void Node::scheduleOnce(SelSchedule selector, float delay) { schedule(selector, 0.0f, 0, delay); }
+void Node::scheduleOnce(SelSchedule selector, float delay) {
+    schedule(selector, 0.0f, 0, delay);
+}
 
-void Node::unschedule(SelSchedule selector) { scheduler()->unschedule(this, selector); }
+void Node::unschedule(SelSchedule selector) {
+    scheduler()->unschedule(this, selector);
+}
 
-bool Node::isScheduled(SelSchedule selector) const { return scheduler()->isScheduled(this, selector); }
+bool Node::isScheduled(SelSchedule selector) const {
+    return scheduler()->isScheduled(this, selector);
+}
 
-void Node::schedule(std::function<void(float)> callback, const std::string& key, float interval, unsigned repeat,
-                    float delay) {
+void Node::schedule(std::function<void(float)> callback, const std::string& key, float interval,
+                    unsigned repeat, float delay) {
     scheduler()->schedule(this, std::move(callback), key, interval, repeat, delay);
 }
 
@@ -348,17 +383,29 @@ void Node::scheduleOnce(std::function<void(float)> callback, const std::string& 
     schedule(std::move(callback), key, 0.0f, 0, delay);
 }
 
-void Node::unschedule(const std::string& key) { scheduler()->unschedule(this, key); }
+void Node::unschedule(const std::string& key) {
+    scheduler()->unschedule(this, key);
+}
 
-bool Node::isScheduled(const std::string& key) const { return scheduler()->isScheduled(this, key); }
+bool Node::isScheduled(const std::string& key) const {
+    return scheduler()->isScheduled(this, key);
+}
 
-void Node::unscheduleAllSelectors() { scheduler()->unscheduleAllTimersForTarget(this); }
+void Node::unscheduleAllSelectors() {
+    scheduler()->unscheduleAllTimersForTarget(this);
+}
 
-void Node::unscheduleAll() { scheduler()->unscheduleAllForTarget(this); }
+void Node::unscheduleAll() {
+    scheduler()->unscheduleAllForTarget(this);
+}
 
-void Node::pauseSchedulerAndActions() { m_paused = true; }
+void Node::pauseSchedulerAndActions() {
+    m_paused = true;
+}
 
-void Node::resumeSchedulerAndActions() { m_paused = false; }
+void Node::resumeSchedulerAndActions() {
+    m_paused = false;
+}
 
 void Node::pauseSchedulerAndActionsRecursive() {
     pauseSchedulerAndActions();
@@ -378,7 +425,7 @@ std::string Node::getClassName() const {
     const char* mangled = typeid(*this).name();
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                      std::free);
+                                                     std::free);
     const std::string full = (status == 0 && demangled) ? demangled.get() : mangled;
     // The last name outside template arguments and scopes: "engine::Sprite" -> "Sprite".
     int depth = 0;

@@ -67,13 +67,13 @@ inline void assignRetained(T*& slot, T* value) {
 #define ENGINE_MENU_SELECTOR(fn) static_cast<::engine::SelMenuHandler>(&fn)
 
 // static T* create(): allocate, init(), hand to the pool; a failed init() deletes and gives nullptr.
-#define ENGINE_CREATE_FUNC(T)                \
-    static T* create() {                     \
-        T* obj = new (std::nothrow) T();     \
-        if (obj && obj->init()) {            \
-            obj->autorelease();              \
-            return obj;                      \
-        }                                    \
-        delete obj;                          \
-        return nullptr;                      \
+#define ENGINE_CREATE_FUNC(T)            \
+    static T* create() {                 \
+        T* obj = new (std::nothrow) T(); \
+        if (obj && obj->init()) {        \
+            obj->autorelease();          \
+            return obj;                  \
+        }                                \
+        delete obj;                      \
+        return nullptr;                  \
     }

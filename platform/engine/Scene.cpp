@@ -31,7 +31,9 @@ bool TransitionScene::initWithDuration(float duration, Scene* inScene) {
     return true;
 }
 
-void TransitionScene::setOutScene(Scene* outScene) { assignRetained(m_outScene, outScene); }
+void TransitionScene::setOutScene(Scene* outScene) {
+    assignRetained(m_outScene, outScene);
+}
 
 float TransitionScene::getProgress() const {
     if (m_finished || m_duration <= 0.0f) return 1.0f;

@@ -30,7 +30,9 @@ private:
 Scheduler::Scheduler() = default;
 Scheduler::~Scheduler() = default;
 
-Node* Scheduler::asNode(Ref* target) { return dynamic_cast<Node*>(target); }
+Node* Scheduler::asNode(Ref* target) {
+    return dynamic_cast<Node*>(target);
+}
 
 bool Scheduler::skipped(const Ref* target, const Node* node) const {
     if (node) return !node->isActive();
@@ -140,7 +142,9 @@ void Scheduler::unscheduleUpdate(Ref* target) {
     compact();
 }
 
-bool Scheduler::isUpdateScheduled(const Ref* target) const { return m_updateByTarget.count(target) > 0; }
+bool Scheduler::isUpdateScheduled(const Ref* target) const {
+    return m_updateByTarget.count(target) > 0;
+}
 
 Scheduler::TimerEntry* Scheduler::findTimer(const Ref* target, SelSchedule selector,
                                             const std::string* key) const {
@@ -265,15 +269,21 @@ void Scheduler::pauseTarget(Ref* target) {
     if (target) m_pausedTargets.insert(target);
 }
 
-void Scheduler::resumeTarget(Ref* target) { m_pausedTargets.erase(target); }
+void Scheduler::resumeTarget(Ref* target) {
+    m_pausedTargets.erase(target);
+}
 
 bool Scheduler::isTargetPaused(const Ref* target) const {
     if (const Node* node = dynamic_cast<const Node*>(target)) return node->isPaused();
     return m_pausedTargets.count(target) > 0;
 }
 
-size_t Scheduler::updateCount() const { return m_updateByTarget.size(); }
+size_t Scheduler::updateCount() const {
+    return m_updateByTarget.size();
+}
 
-size_t Scheduler::timerCount() const { return m_timersByTarget.size(); }
+size_t Scheduler::timerCount() const {
+    return m_timersByTarget.size();
+}
 
 }  // namespace engine

@@ -49,9 +49,13 @@ void Touch::setTouchInfo(const Vec2& designLocation, const Vec2& viewLocation) {
     m_locationInView = viewLocation;
 }
 
-TouchDelegate::~TouchDelegate() { TouchDispatcher::forgetDelegate(this); }
+TouchDelegate::~TouchDelegate() {
+    TouchDispatcher::forgetDelegate(this);
+}
 
-TouchDispatcher::TouchDispatcher() { liveDispatchers().push_back(this); }
+TouchDispatcher::TouchDispatcher() {
+    liveDispatchers().push_back(this);
+}
 
 TouchDispatcher::~TouchDispatcher() {
     auto& live = liveDispatchers();

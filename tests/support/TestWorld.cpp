@@ -29,8 +29,8 @@ std::vector<std::function<void()>>& resetHooks() {
 
 std::mutex g_logMutex;
 
-void collect(engine::Node* node, const std::function<bool(engine::Node*)>& match, std::vector<engine::Node*>& out,
-             bool firstOnly) {
+void collect(engine::Node* node, const std::function<bool(engine::Node*)>& match,
+             std::vector<engine::Node*>& out, bool firstOnly) {
     if (!node) return;
     if (match(node)) {
         out.push_back(node);
@@ -120,7 +120,9 @@ std::vector<engine::Node*> findAll(engine::Node* root, const std::function<bool(
     return found;
 }
 
-std::string dumpTree(const engine::Node* root) { return engine::dumpTree(root); }
+std::string dumpTree(const engine::Node* root) {
+    return engine::dumpTree(root);
+}
 
 void WorldTest::SetUp() {
     resetWorld();
@@ -178,7 +180,9 @@ void WorldTest::runScene(engine::Scene* scene) {
     tick();
 }
 
-engine::Scene* WorldTest::runningScene() const { return engine::Director::getInstance()->getRunningScene(); }
+engine::Scene* WorldTest::runningScene() const {
+    return engine::Director::getInstance()->getRunningScene();
+}
 
 void WorldTest::touchBegan(int id, float x, float y) {
     engine::Director::getInstance()->getTouchDispatcher()->touchBegan(id, x, y);
@@ -197,9 +201,13 @@ void WorldTest::tap(float x, float y, int id) {
     touchEnded(id, x, y);
 }
 
-std::string WorldTest::resources() const { return resourcesDir(); }
+std::string WorldTest::resources() const {
+    return resourcesDir();
+}
 
-bool WorldTest::logContains(const std::string& text) const { return logCount(text) > 0; }
+bool WorldTest::logContains(const std::string& text) const {
+    return logCount(text) > 0;
+}
 
 bool WorldTest::logContains(const std::string& tag, const std::string& text) const {
     std::lock_guard<std::mutex> lock(g_logMutex);
@@ -225,7 +233,9 @@ std::string WorldTest::logText() const {
     return out;
 }
 
-engine::Node* WorldTest::findByTag(int tag) const { return testsupport::findByTag(runningScene(), tag); }
+engine::Node* WorldTest::findByTag(int tag) const {
+    return testsupport::findByTag(runningScene(), tag);
+}
 engine::Node* WorldTest::findByClass(const std::string& className) const {
     return testsupport::findByClass(runningScene(), className);
 }
@@ -235,6 +245,8 @@ engine::Node* WorldTest::findByFrame(const std::string& frameName) const {
 engine::Node* WorldTest::findByText(const std::string& text) const {
     return testsupport::findByText(runningScene(), text);
 }
-std::string WorldTest::dumpScene() const { return engine::dumpTree(runningScene()); }
+std::string WorldTest::dumpScene() const {
+    return engine::dumpTree(runningScene());
+}
 
 }  // namespace testsupport

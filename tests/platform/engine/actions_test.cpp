@@ -54,13 +54,29 @@ TEST_F(ActionsTest, DurationsInFramesTable) {
         {"delay 1 s", [] { return DelayTime::create(1.0f); }, 60},
         {"instant acts in the first frame", [] { return Show::create(); }, 1},
         {"zero-length interval", [] { return DelayTime::create(0.0f); }, 1},
-        {"sequence adds up", [] { return Sequence::create(DelayTime::create(0.25f), MoveBy::create(0.25f, {1, 0}), nullptr); }, 30},
+        {"sequence adds up",
+         [] {
+             return Sequence::create(DelayTime::create(0.25f), MoveBy::create(0.25f, {1, 0}), nullptr);
+         },
+         30},
         {"spawn lasts its longest child",
-         [] { return Spawn::create(DelayTime::create(0.1f), MoveBy::create(0.5f, {1, 0}), Hide::create(), nullptr); }, 30},
+         [] {
+             return Spawn::create(DelayTime::create(0.1f), MoveBy::create(0.5f, {1, 0}), Hide::create(),
+                                  nullptr);
+         },
+         30},
         {"repeat multiplies", [] { return Repeat::create(DelayTime::create(0.1f), 5); }, 30},
-        {"eased keeps the length", [] { return EaseBackOut::create(MoveBy::create(0.2f, {5, 5})); }, 12},
+        {"eased keeps the length",
+         [] {
+             return EaseBackOut::create(MoveBy::create(0.2f, {5, 5}));
+         },
+         12},
         {"nested sequence in a repeat",
-         [] { return Repeat::create(Sequence::create(DelayTime::create(0.05f), Hide::create(), DelayTime::create(0.05f), nullptr), 3); },
+         [] {
+             return Repeat::create(Sequence::create(DelayTime::create(0.05f), Hide::create(),
+                                                    DelayTime::create(0.05f), nullptr),
+                                   3);
+         },
          18},
     };
     for (const auto& c : cases) {
@@ -99,7 +115,8 @@ TEST_F(ActionsTest, SpawnEndsShortChildrenOnTimeAndLongOnesLater) {
 
 TEST_F(ActionsTest, RepeatForeverRestartsWithoutDrift) {
     int calls = 0;
-    node->runAction(RepeatForever::create(Sequence::create(DelayTime::create(0.5f), CallFunc::create([&] { ++calls; }), nullptr)));
+    node->runAction(RepeatForever::create(
+        Sequence::create(DelayTime::create(0.5f), CallFunc::create([&] { ++calls; }), nullptr)));
     tick(29);
     EXPECT_EQ(calls, 0);
     tick(1);
@@ -121,7 +138,8 @@ TEST_F(ActionsTest, RepeatMovesByEachTime) {
 }
 
 TEST_F(ActionsTest, RepeatTakesTheLargestSignedCount) {
-    auto* repeat = Repeat::create(Sequence::create(DelayTime::create(0.05f), CallFunc::create([] {}), nullptr), 2147483647u);
+    auto* repeat = Repeat::create(
+        Sequence::create(DelayTime::create(0.05f), CallFunc::create([] {}), nullptr), 2147483647u);
     node->runAction(repeat);
     tick(600);
     EXPECT_EQ(repeat->getCompleted(), 200u);  // 10 s of 0.05 s loops
@@ -192,7 +210,8 @@ TEST_F(ActionsTest, ScaleRotateAndBezierEndWhereTheySay) {
     node->setScale(2.0f);
     node->setRotation(350.0f);
     node->runAction(Spawn::create(ScaleTo::create(0.5f, -1.0f, 3.0f), RotateTo::create(0.5f, 10.0f),
-                                  BezierTo::create(0.5f, BezierConfig{{0, 100}, {100, 100}, {100, 0}}), nullptr));
+                                  BezierTo::create(0.5f, BezierConfig{{0, 100}, {100, 100}, {100, 0}}),
+                                  nullptr));
     tick(15);
     EXPECT_NEAR(node->getScaleX(), 0.5f, 1e-3f);
     EXPECT_NEAR(node->getScaleY(), 2.5f, 1e-3f);
@@ -210,7 +229,8 @@ TEST_F(ActionsTest, ScaleRotateAndBezierEndWhereTheySay) {
 TEST_F(ActionsTest, ScaleByAndBezierByAreRelative) {
     node->setPosition(10, 10);
     node->setScale(2.0f);
-    node->runAction(Spawn::create(ScaleBy::create(0.1f, 3.0f), BezierBy::create(0.1f, BezierConfig{{0, 10}, {10, 10}, {10, 0}}), nullptr));
+    node->runAction(Spawn::create(ScaleBy::create(0.1f, 3.0f),
+                                  BezierBy::create(0.1f, BezierConfig{{0, 10}, {10, 10}, {10, 0}}), nullptr));
     tick(6);
     EXPECT_FLOAT_EQ(node->getScaleX(), 6.0f);
     EXPECT_EQ(node->getPosition(), (Vec2{20, 10}));

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
 #include "engine/Clock.h"
+#include "engine/Engine.h"
 #include "engine/MainThread.h"
 #include "engine/Random.h"
 #include "support/TestWorld.h"
@@ -121,7 +121,7 @@ TEST_F(DirectorTest, FadeKeepsTheOldSceneRunningUntilItEnds) {
     EXPECT_EQ(director()->getRunningScene(), second);
     EXPECT_EQ(second->transitionsFinished, 1);
     EXPECT_FALSE(first->isRunning());
-    EXPECT_EQ(first->updates - before, 24);  // it ran through the last frame of the fade
+    EXPECT_EQ(first->updates - before, 24);     // it ran through the last frame of the fade
     EXPECT_EQ(first->getReferenceCount(), 1u);  // only ours is left
     first->release();
     EXPECT_EQ(Stage::live, 1);

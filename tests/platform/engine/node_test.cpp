@@ -142,7 +142,16 @@ TEST_F(NodeTest, NodeToParentTransformTable) {
     const TransformCase cases[] = {
         {"origin corner at position", {100, 50}, {0, 0}, {40, 20}, 1, 1, 0, false, {0, 0}, {100, 50}},
         {"anchor centre at position", {100, 50}, {0.5f, 0.5f}, {40, 20}, 1, 1, 0, false, {20, 10}, {100, 50}},
-        {"ignore anchor puts the corner there", {100, 50}, {0.5f, 0.5f}, {40, 20}, 1, 1, 0, true, {0, 0}, {100, 50}},
+        {"ignore anchor puts the corner there",
+         {100, 50},
+         {0.5f, 0.5f},
+         {40, 20},
+         1,
+         1,
+         0,
+         true,
+         {0, 0},
+         {100, 50}},
         {"scale about the anchor", {100, 50}, {0.5f, 0.5f}, {40, 20}, 2, 3, 0, false, {40, 20}, {140, 80}},
         {"negative x scale mirrors", {100, 50}, {0.5f, 0.5f}, {40, 20}, -1, 1, 0, false, {40, 10}, {80, 50}},
         {"90 degrees turns clockwise", {0, 0}, {0, 0}, {10, 10}, 1, 1, 90, false, {10, 0}, {0, -10}},
@@ -340,7 +349,9 @@ TEST_F(NodeTest, DescribeGivesTheDumpLine) {
     };
     Node* root = Node::create();
     root->addChild(HeroMarker::create(), 1, 9);
-    EXPECT_EQ(dumpTree(root), "Node tag=-1 z=0 pos=0,0 visible=1\n  HeroMarker tag=9 z=1 pos=0,0 visible=1 frame=hero_01.png\n");
+    EXPECT_EQ(
+        dumpTree(root),
+        "Node tag=-1 z=0 pos=0,0 visible=1\n  HeroMarker tag=9 z=1 pos=0,0 visible=1 frame=hero_01.png\n");
     EXPECT_EQ(testsupport::findByFrame(root, "hero_01.png")->getTag(), 9);
     EXPECT_EQ(testsupport::findByClass(root, "HeroMarker")->getTag(), 9);
 }

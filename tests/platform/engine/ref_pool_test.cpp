@@ -145,7 +145,7 @@ TEST_F(RefPoolTest, ArrayWalkSurvivesRemovalAndAddition) {
     std::vector<Ref*> seen;
     for (Ref* object : *array) {
         seen.push_back(object);
-        array->removeAllObjects();       // the walk still sees the old members, all still alive
+        array->removeAllObjects();         // the walk still sees the old members, all still alive
         array->addObject(Node::create());  // not part of this walk
         static_cast<Node*>(object)->setTag(7);
     }

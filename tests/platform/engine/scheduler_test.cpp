@@ -49,7 +49,8 @@ TEST_F(SchedulerTest, UpdatesByPriorityThenOrderThenTimers) {
     c->scheduleUpdateWithPriority(-5);
     d->scheduleUpdate();
     tick();
-    EXPECT_EQ(g_journal, (std::vector<std::string>{"update c", "update b", "update d", "update a", "timer a"}));
+    EXPECT_EQ(g_journal,
+              (std::vector<std::string>{"update c", "update b", "update d", "update a", "timer a"}));
 }
 
 TEST_F(SchedulerTest, TimerIntervalFiresOnTheExpectedFrames) {

@@ -27,7 +27,9 @@ public:
         last = touch->getLocation();
         previous = touch->getPreviousLocation();
     }
-    void onTouchEnded(Touch* touch) override { g_journal.push_back(m_name + " ended " + std::to_string(touch->getId())); }
+    void onTouchEnded(Touch* touch) override {
+        g_journal.push_back(m_name + " ended " + std::to_string(touch->getId()));
+    }
     void onTouchCancelled(Touch* touch) override {
         g_journal.push_back(m_name + " cancelled " + std::to_string(touch->getId()));
     }
@@ -66,8 +68,9 @@ TEST_F(TouchTest, ASwallowingClaimStopsTheTouchANonSwallowingOneDoesNot) {
     touchBegan(1, 5, 5);
     touchMoved(1, 6, 6);
     touchEnded(1, 6, 6);
-    EXPECT_EQ(g_journal, (std::vector<std::string>{"shares began 1", "swallows began 1", "shares moved 1",
-                                                   "swallows moved 1", "shares ended 1", "swallows ended 1"}));
+    EXPECT_EQ(g_journal,
+              (std::vector<std::string>{"shares began 1", "swallows began 1", "shares moved 1",
+                                        "swallows moved 1", "shares ended 1", "swallows ended 1"}));
 }
 
 TEST_F(TouchTest, OnlyClaimantsHearMovesEndsAndCancels) {
@@ -96,7 +99,8 @@ TEST_F(TouchTest, MultiTouchKeepsIdsApart) {
     dispatcher()->touchesEnded({{1, 10, 10}}, TouchSpace::Design);
     EXPECT_EQ(dispatcher()->getTouch(2)->getStartLocation(), (Vec2{700, 10}));
     EXPECT_EQ(dispatcher()->getTouch(1), nullptr);
-    EXPECT_EQ(g_journal, (std::vector<std::string>{"left began 1", "left began 2", "left moved 2", "left ended 1"}));
+    EXPECT_EQ(g_journal,
+              (std::vector<std::string>{"left began 1", "left began 2", "left moved 2", "left ended 1"}));
 }
 
 TEST_F(TouchTest, SurfaceCoordinatesStretchOntoTheDesignScreen) {
