@@ -20,6 +20,8 @@ bool DataEncryption::copyData(const std::string& fileName) const {
     return true;
 }
 
-void DataEncryption::decodeData() const { copyData("res"); }
+void DataEncryption::decodeData() const {
+    copyData("res");
+}
 
 void DataEncryption::deleteData() const {}

@@ -11,8 +11,8 @@ constexpr const char* kTag = "FirebaseWrapper";
 bool s_bReady = false;
 
 void logMissing(const char* method) {
-    engine::logf(engine::LogLevel::Debug, kTag, "Failed to find static method id of com.vantorel.tools.FirebaseWrapper.%s()",
-                 method);
+    engine::logf(engine::LogLevel::Debug, kTag,
+                 "Failed to find static method id of com.vantorel.tools.FirebaseWrapper.%s()", method);
 }
 
 }  // namespace
@@ -49,6 +49,10 @@ void FirebaseWrapper::LogFirebaseViewItem(const std::string& page, int seconds) 
     method->callVoid(page, static_cast<int32_t>(seconds));
 }
 
-bool FirebaseWrapper::isReady() { return s_bReady; }
+bool FirebaseWrapper::isReady() {
+    return s_bReady;
+}
 
-void FirebaseWrapper::resetReady() { s_bReady = false; }
+void FirebaseWrapper::resetReady() {
+    s_bReady = false;
+}

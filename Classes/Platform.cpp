@@ -28,7 +28,8 @@ void Platform::setDeltaTime(int32_t d) {
 int32_t Platform::unixTime() {
     const auto method = platform::StaticMethod::find(kClassPath, "unixTime", "()I");
     if (!method) {
-        engine::logDebug("Platform", "Failed to find static method id of com.vantorel.tools.Platform.unixTime()");
+        engine::logDebug("Platform",
+                         "Failed to find static method id of com.vantorel.tools.Platform.unixTime()");
         return 0;
     }
     const int32_t now = method->callInt();
@@ -36,8 +37,14 @@ int32_t Platform::unixTime() {
     return static_cast<int32_t>(static_cast<uint32_t>(now) + static_cast<uint32_t>(delta));
 }
 
-std::string Platform::getDeviceID() { return textQuery("getDeviceID"); }
+std::string Platform::getDeviceID() {
+    return textQuery("getDeviceID");
+}
 
-std::string Platform::getDeviceName() { return textQuery("getDeviceName"); }
+std::string Platform::getDeviceName() {
+    return textQuery("getDeviceName");
+}
 
-std::string Platform::getOSverion() { return textQuery("getOSversion"); }
+std::string Platform::getOSverion() {
+    return textQuery("getOSversion");
+}

@@ -16,8 +16,12 @@ Application::~Application() {
     if (s_instance == this) s_instance = nullptr;
 }
 
-bool Application::run() { return applicationDidFinishLaunching(); }
+bool Application::run() {
+    return applicationDidFinishLaunching();
+}
 
-Application* Application::getInstance() { return s_instance; }
+Application* Application::getInstance() {
+    return s_instance;
+}
 
 }  // namespace platform

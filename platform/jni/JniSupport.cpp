@@ -50,9 +50,13 @@ std::string dotted(std::string_view classPath) {
 
 }  // namespace
 
-void JniSupport::setJavaVM(JavaVM* vm) { g_vm.store(vm); }
+void JniSupport::setJavaVM(JavaVM* vm) {
+    g_vm.store(vm);
+}
 
-JavaVM* JniSupport::javaVM() { return g_vm.load(); }
+JavaVM* JniSupport::javaVM() {
+    return g_vm.load();
+}
 
 JNIEnv* JniSupport::env() {
     JavaVM* vm = g_vm.load();
@@ -80,8 +84,8 @@ bool JniSupport::clearException(JNIEnv* env, std::string_view context) {
     if (error) {
         // The exception's own description, when Java can give one.
         LocalRef<jclass> throwable(env, env->FindClass("java/lang/Throwable"));
-        jmethodID toString = throwable ? env->GetMethodID(throwable.get(), "toString", "()Ljava/lang/String;")
-                                       : nullptr;
+        jmethodID toString =
+            throwable ? env->GetMethodID(throwable.get(), "toString", "()Ljava/lang/String;") : nullptr;
         if (toString) {
             LocalRef<jstring> description(env,
                                           static_cast<jstring>(env->CallObjectMethod(error.get(), toString)));
@@ -94,8 +98,9 @@ bool JniSupport::clearException(JNIEnv* env, std::string_view context) {
             env->ExceptionClear();
         }
     }
-    engine::logf(engine::LogLevel::Debug, kTag, "Java exception in %.*s: %s", static_cast<int>(context.size()),
-                 context.data(), text.empty() ? "(no description)" : text.c_str());
+    engine::logf(engine::LogLevel::Debug, kTag, "Java exception in %.*s: %s",
+                 static_cast<int>(context.size()), context.data(),
+                 text.empty() ? "(no description)" : text.c_str());
     return true;
 }
 
@@ -169,7 +174,8 @@ std::string utf16ToUtf8(std::u16string_view utf16) {
 jstring newJavaString(JNIEnv* env, std::string_view utf8) {
     if (!env) return nullptr;
     const std::u16string text = utf8ToUtf16(utf8);
-    jstring result = env->NewString(reinterpret_cast<const jchar*>(text.data()), static_cast<jsize>(text.size()));
+    jstring result =
+        env->NewString(reinterpret_cast<const jchar*>(text.data()), static_cast<jsize>(text.size()));
     if (!result) JniSupport::clearException(env, "NewString");
     return result;
 }
@@ -204,8 +210,10 @@ void JniArgs::add(int32_t value) {
 void JniArgs::add(std::string_view text) {
     jvalue v;
     v.l = newJavaString(m_env, text);
-    if (!v.l) m_ok = false;
-    else m_locals.push_back(v.l);
+    if (!v.l)
+        m_ok = false;
+    else
+        m_locals.push_back(v.l);
     m_values.push_back(v);
 }
 
@@ -249,7 +257,8 @@ int32_t StaticMethod::invokeInt(const jvalue* args) const {
 }
 
 std::string StaticMethod::invokeString(const jvalue* args) const {
-    LocalRef<jstring> value(m_env, static_cast<jstring>(m_env->CallStaticObjectMethodA(m_class.get(), m_method, args)));
+    LocalRef<jstring> value(
+        m_env, static_cast<jstring>(m_env->CallStaticObjectMethodA(m_class.get(), m_method, args)));
     if (JniSupport::clearException(m_env, m_where)) return {};
     return javaStringToUtf8(m_env, value.get());
 }

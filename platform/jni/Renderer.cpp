@@ -14,7 +14,8 @@ Application* s_application = nullptr;
 int s_restores = 0;
 size_t s_texturesReloaded = 0;
 
-void dispatch(void (engine::TouchDispatcher::*phase)(const std::vector<engine::TouchPoint>&, engine::TouchSpace),
+void dispatch(void (engine::TouchDispatcher::*phase)(const std::vector<engine::TouchPoint>&,
+                                                     engine::TouchSpace),
               int id, float x, float y) {
     if (!s_application) return;
     engine::TouchDispatcher* touches = engine::Director::getInstance()->getTouchDispatcher();
@@ -60,11 +61,17 @@ void Renderer::resume() {
     if (s_application) s_application->applicationWillEnterForeground();
 }
 
-void Renderer::touchBegan(int id, float x, float y) { dispatch(&engine::TouchDispatcher::touchesBegan, id, x, y); }
+void Renderer::touchBegan(int id, float x, float y) {
+    dispatch(&engine::TouchDispatcher::touchesBegan, id, x, y);
+}
 
-void Renderer::touchMoved(int id, float x, float y) { dispatch(&engine::TouchDispatcher::touchesMoved, id, x, y); }
+void Renderer::touchMoved(int id, float x, float y) {
+    dispatch(&engine::TouchDispatcher::touchesMoved, id, x, y);
+}
 
-void Renderer::touchEnded(int id, float x, float y) { dispatch(&engine::TouchDispatcher::touchesEnded, id, x, y); }
+void Renderer::touchEnded(int id, float x, float y) {
+    dispatch(&engine::TouchDispatcher::touchesEnded, id, x, y);
+}
 
 void Renderer::shutdown() {
     Application* application = s_application;
@@ -74,8 +81,12 @@ void Renderer::shutdown() {
     s_texturesReloaded = 0;
 }
 
-int Renderer::contextRestoreCount() { return s_restores; }
+int Renderer::contextRestoreCount() {
+    return s_restores;
+}
 
-size_t Renderer::lastTexturesReloaded() { return s_texturesReloaded; }
+size_t Renderer::lastTexturesReloaded() {
+    return s_texturesReloaded;
+}
 
 }  // namespace platform

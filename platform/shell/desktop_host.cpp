@@ -11,8 +11,9 @@
 #include "DesktopHost.h"
 #include "jni/Renderer.h"
 
-extern "C" void Java_com_emberfold_engine_EngineRenderer_nativeInit(void* env, void* cls, int width,
-                                                                    int height);
+// The game's surface entry: its first call starts the game.
+extern "C" JNIEXPORT void JNICALL Java_com_emberfold_engine_EngineRenderer_nativeInit(JNIEnv*, jclass, jint,
+                                                                                      jint);
 
 int main(int argc, char** argv) {
     platform::DesktopHost& host = platform::DesktopHost::instance();

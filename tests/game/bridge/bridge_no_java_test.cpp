@@ -54,7 +54,8 @@ TEST_F(BridgeNoJavaTest, MissingAnalyticsLogsOnceAtLaunchThenStaysSilent) {
     FirebaseWrapper::LogFirebaseViewItem("Store", 12);
     ASSERT_EQ(m_lines.size(), 1u);
     EXPECT_EQ(m_lines[0].tag, "FirebaseWrapper");
-    EXPECT_EQ(m_lines[0].text, "Failed to find static method id of com.vantorel.tools.FirebaseWrapper.InitFirebase()");
+    EXPECT_EQ(m_lines[0].text,
+              "Failed to find static method id of com.vantorel.tools.FirebaseWrapper.InitFirebase()");
 }
 
 TEST_F(BridgeNoJavaTest, DeltaIsAddedOnlyToAFoundClock) {

@@ -10,7 +10,7 @@ public final class DesktopHost {
 
     private DesktopHost() {}
 
-    /** Parses the command line; 0 to run, otherwise the exit status (usage or error already printed). */
+    /** Parses the command line; 0 to run, -1 to exit with 0 (usage shown), else the exit status. */
     public static native int nativeConfigure(String[] args);
 
     public static native String nativeWritablePath();

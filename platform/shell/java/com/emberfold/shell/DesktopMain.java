@@ -15,7 +15,7 @@ public final class DesktopMain {
         System.loadLibrary("emberfold");
         int status = DesktopHost.nativeConfigure(args);
         if (status != 0) {
-            System.exit(status);
+            System.exit(status < 0 ? 0 : status);
         }
         System.setProperty("emberfold.dataDir", Paths.get(DesktopHost.nativeWritablePath(), ".shell").toString());
         String deviceId = DesktopHost.nativeDeviceId();

@@ -1,0 +1,69 @@
+#include "AppDelegate.h"
+
+#include <cstdint>
+
+#include "FirebaseWrapper.h"
+#include "GameRandom.h"
+#include "GameRecord.h"
+#include "GameTask.h"
+#include "MusicHelper.h"
+#include "UILoadingGameLayer.h"
+#include "UISetLayerb.h"
+#include "engine/AudioEngine.h"
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/Scene.h"
+#if __has_include("MigAnimationCache.h")
+#include "MigAnimationCache.h"
+#define EMBERFOLD_HAS_ANIMATION_CACHE 1
+#endif
+#if __has_include("PaymentManager.h")
+#include "PaymentManager.h"
+#define EMBERFOLD_HAS_PAYMENT_MANAGER 1
+#endif
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    engine::Director* director = engine::Director::getInstance();
+    // Exact fit: the 800 x 480 design is stretched over the whole surface, no borders.
+    director->setDesignResolutionSize(800.0f, 480.0f);
+    director->setAnimationInterval(1.0 / 60.0);
+
+    const engine::TimeOfDay now = engine::Clock::timeOfDay();
+    gameSrand(static_cast<uint32_t>(now.seconds) + static_cast<uint32_t>(now.microseconds));
+
+#ifdef EMBERFOLD_HAS_PAYMENT_MANAGER
+    PaymentManager::shared()->initialize();
+#endif
+    FirebaseWrapper::InitFirebase();
+
+    engine::Scene* scene = engine::Scene::create();
+    if (UILoadingGameLayer* boot = UILoadingGameLayer::create()) scene->addChild(boot);
+    director->runWithScene(scene);
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    engine::AudioEngine::getInstance()->pauseBackgroundMusic();
+    engine::Director::getInstance()->pause();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    engine::AudioEngine::getInstance()->resumeBackgroundMusic();
+    engine::Director::getInstance()->resume();
+}
+
+AppDelegate::~AppDelegate() {
+    engine::AudioEngine::getInstance()->end();
+    MusicHelper::purgeShared();
+    GameTask::purgeShared();
+#ifdef EMBERFOLD_HAS_ANIMATION_CACHE
+    MigAnimationCache::getShared()->removeAllCache();
+    MigAnimationCache::purgeAll();
+#endif
+    // Before boot step 1 there is no game state: saving would make one and write its start values
+    // over the player's save.
+    if (UISetLayerb::sharedIfExists()) {
+        GameRecord::SaveGameProgress();
+        UISetLayerb::purgeShared();
+    }
+}

@@ -1,0 +1,263 @@
+#include "DesktopHost.h"
+
+#include <jni.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/AudioEngine.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/NodeDump.h"
+#include "engine/Process.h"
+#include "engine/Scene.h"
+#include "engine/Touch.h"
+#include "jni/JniSupport.h"
+#include "jni/Renderer.h"
+#if __has_include("backend/Settings.h")
+#include "backend/Settings.h"
+#define EMBERFOLD_HAS_BACKEND 1
+#endif
+
+namespace platform {
+namespace {
+
+char levelLetter(engine::LogLevel level) {
+    switch (level) {
+        case engine::LogLevel::Debug:
+            return 'D';
+        case engine::LogLevel::Info:
+            return 'I';
+        case engine::LogLevel::Warn:
+            return 'W';
+        case engine::LogLevel::Error:
+            return 'E';
+    }
+    return '?';
+}
+
+void printLine(const std::string& line) {
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);  // the Java side prints too; keep the order
+}
+
+const engine::Scene* shownScene() {
+    engine::Director* director = engine::Director::existingInstance();
+    if (!director) return nullptr;
+    const engine::Scene* scene = director->getRunningScene();
+    // During a fade the screen the player is heading to is the one that counts.
+    if (const auto* transition = dynamic_cast<const engine::TransitionScene*>(scene)) {
+        return transition->getInScene();
+    }
+    return scene;
+}
+
+}  // namespace
+
+DesktopHost& DesktopHost::instance() {
+    static DesktopHost host;
+    return host;
+}
+
+int DesktopHost::configure(const std::vector<std::string>& args) {
+    std::string error;
+    if (!parseHostOptions(args, m_options, error)) {
+        std::fprintf(stderr, "host: %s\n%s", error.c_str(), hostUsage());
+        return 2;
+    }
+    if (m_options.help) {
+        std::fputs(hostUsage(), stdout);
+        return kExitNow;
+    }
+    if (!m_options.script.empty()) {
+        std::ifstream in(m_options.script, std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "host: cannot read the script %s\n", m_options.script.c_str());
+            return 2;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        if (!parseHostScript(text.str(), m_events, error)) {
+            std::fprintf(stderr, "host: %s: %s\n", m_options.script.c_str(), error.c_str());
+            return 2;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(m_options.writable, ec);
+    if (!std::filesystem::is_directory(m_options.writable)) {
+        std::fprintf(stderr, "host: cannot make the writable folder %s\n", m_options.writable.c_str());
+        return 2;
+    }
+    m_options.writable = std::filesystem::absolute(m_options.writable).lexically_normal().string();
+
+    engine::setLogSink([](const engine::LogLine& line) {
+        printLine(std::string(1, levelLetter(line.level)) + "/" + line.tag + ": " + line.text);
+    });
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    if (!m_options.resources.empty()) {
+        files->setResourceRoot(std::filesystem::absolute(m_options.resources).lexically_normal().string());
+    }
+    files->setWritablePath(m_options.writable);
+    // No back-end named: offline, so the sign-in fails at once instead of waiting on the network.
+    if (!m_options.backend.empty()) {
+        ::setenv("EMBERFOLD_BACKEND_URL", m_options.backend.c_str(), 1);
+    } else {
+        ::unsetenv("EMBERFOLD_BACKEND_URL");
+    }
+#ifdef EMBERFOLD_HAS_BACKEND
+    platform::backend::Settings::setBaseUrl(m_options.backend);
+    platform::backend::Settings::setOffline(m_options.backend.empty());
+#endif
+    // The game ends itself after some messages: stop before the next frame and still print the exit line.
+    engine::setExitHook([this](int code) {
+        if (!m_exitCode) m_exitCode = code;
+    });
+    return 0;
+}
+
+int DesktopHost::beforeFrame() {
+    if (m_exitCode) return kStop;
+    if (m_options.frames >= 0 && m_frame >= m_options.frames) return kStop;
+    engine::Director* director = engine::Director::existingInstance();
+    if (director && director->hasEnded() && m_frame > 0) return kStop;
+    int flags = 0;
+    while (m_nextEvent < m_events.size() && m_events[m_nextEvent].frame <= m_frame) {
+        const ScriptEvent& event = m_events[m_nextEvent++];
+        engine::TouchDispatcher* touches = director ? director->getTouchDispatcher() : nullptr;
+        switch (event.kind) {
+            case ScriptEvent::Kind::TouchBegan:
+                if (touches) touches->touchBegan(event.id, event.x, event.y);
+                break;
+            case ScriptEvent::Kind::TouchMoved:
+                if (touches) touches->touchMoved(event.id, event.x, event.y);
+                break;
+            case ScriptEvent::Kind::TouchEnded:
+                if (touches) touches->touchEnded(event.id, event.x, event.y);
+                break;
+            case ScriptEvent::Kind::Background:
+                flags |= kBackground;
+                break;
+            case ScriptEvent::Kind::Foreground:
+                flags |= kForeground;
+                break;
+            case ScriptEvent::Kind::ContextLost:
+                flags |= kContextLost;
+                break;
+        }
+    }
+    return flags;
+}
+
+void DesktopHost::afterFrame() {
+    if (m_options.dumpAt.count(m_frame)) {
+        printLine("--- scene " + std::to_string(m_frame) + " ---");
+        engine::Director* director = engine::Director::existingInstance();
+        std::string tree =
+            director && director->getRunningScene() ? engine::dumpTree(director->getRunningScene()) : "";
+        if (!tree.empty() && tree.back() == '\n') tree.pop_back();
+        if (!tree.empty()) printLine(tree);
+        printLine("--- end ---");
+    }
+    ++m_frame;
+}
+
+std::string DesktopHost::topLayerClass() {
+    const engine::Scene* scene = shownScene();
+    if (!scene) return "none";
+    const auto children = scene->getChildren();  // drawing order: the last one is on top
+    const engine::Node* top = children.empty() ? scene : children.back();
+    return top->getClassName();
+}
+
+std::string DesktopHost::exitLine(int64_t frames) {
+    const engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    const bool playing = audio->musicState() == engine::AudioEngine::MusicState::Playing;
+    return "host: frames=" + std::to_string(frames) + " scene=" + topLayerClass() + " music=" +
+           (playing && !audio->currentMusic().empty() ? audio->currentMusic() : std::string("none"));
+}
+
+int DesktopHost::finish() {
+    printLine(exitLine(m_frame));
+    Renderer::shutdown();
+    engine::Director::purgeDirector();
+    engine::setExitHook({});
+    return m_exitCode.value_or(0);
+}
+
+}  // namespace platform
+
+// ---- the Java side: com.emberfold.shell.DesktopHost -------------------------------------------
+
+extern "C" {
+
+JNIEXPORT jint JNICALL Java_com_emberfold_shell_DesktopHost_nativeConfigure(JNIEnv* env, jclass,
+                                                                            jobjectArray args) {
+    std::vector<std::string> list;
+    const jsize n = args ? env->GetArrayLength(args) : 0;
+    for (jsize i = 0; i < n; ++i) {
+        platform::LocalRef<jstring> arg(env, static_cast<jstring>(env->GetObjectArrayElement(args, i)));
+        list.push_back(platform::javaStringToUtf8(env, arg.get()));
+    }
+    return platform::DesktopHost::instance().configure(list);
+}
+
+JNIEXPORT jstring JNICALL Java_com_emberfold_shell_DesktopHost_nativeWritablePath(JNIEnv* env, jclass) {
+    return platform::newJavaString(env, platform::DesktopHost::instance().options().writable);
+}
+
+JNIEXPORT jstring JNICALL Java_com_emberfold_shell_DesktopHost_nativeDeviceId(JNIEnv* env, jclass) {
+    const auto& id = platform::DesktopHost::instance().options().deviceId;
+    return id ? platform::newJavaString(env, *id) : nullptr;
+}
+
+JNIEXPORT jboolean JNICALL Java_com_emberfold_shell_DesktopHost_nativeIsFast(JNIEnv*, jclass) {
+    return platform::DesktopHost::instance().options().fast ? JNI_TRUE : JNI_FALSE;
+}
+
+JNIEXPORT jint JNICALL Java_com_emberfold_shell_DesktopHost_nativeBeforeFrame(JNIEnv*, jclass) {
+    return platform::DesktopHost::instance().beforeFrame();
+}
+
+JNIEXPORT void JNICALL Java_com_emberfold_shell_DesktopHost_nativeAfterFrame(JNIEnv*, jclass) {
+    platform::DesktopHost::instance().afterFrame();
+}
+
+JNIEXPORT jint JNICALL Java_com_emberfold_shell_DesktopHost_nativeFinish(JNIEnv*, jclass) {
+    return platform::DesktopHost::instance().finish();
+}
+
+// ---- the engine's renderer entries (the surface's first creation is the game's: see its entries) --
+
+JNIEXPORT void JNICALL Java_com_emberfold_engine_EngineRenderer_nativeRender(JNIEnv*, jclass) {
+    platform::Renderer::render();
+}
+
+JNIEXPORT void JNICALL Java_com_emberfold_engine_EngineRenderer_nativeOnPause(JNIEnv*, jclass) {
+    platform::Renderer::pause();
+}
+
+JNIEXPORT void JNICALL Java_com_emberfold_engine_EngineRenderer_nativeOnResume(JNIEnv*, jclass) {
+    platform::Renderer::resume();
+}
+
+JNIEXPORT void JNICALL Java_com_emberfold_engine_EngineRenderer_nativeTouchesBegin(JNIEnv*, jclass, jint id,
+                                                                                   jfloat x, jfloat y) {
+    platform::Renderer::touchBegan(id, x, y);
+}
+
+JNIEXPORT void JNICALL Java_com_emberfold_engine_EngineRenderer_nativeTouchesMove(JNIEnv*, jclass, jint id,
+                                                                                  jfloat x, jfloat y) {
+    platform::Renderer::touchMoved(id, x, y);
+}
+
+JNIEXPORT void JNICALL Java_com_emberfold_engine_EngineRenderer_nativeTouchesEnd(JNIEnv*, jclass, jint id,
+                                                                                 jfloat x, jfloat y) {
+    platform::Renderer::touchEnded(id, x, y);
+}
+
+}  // extern "C"

@@ -1,0 +1,169 @@
+#include "HostOptions.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+namespace platform {
+namespace {
+
+bool parseInt(std::string_view text, int64_t& value) {
+    if (text.empty()) return false;
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value);
+    return result.ec == std::errc() && result.ptr == end;
+}
+
+bool parseFloat(std::string_view text, float& value) {
+    if (text.empty()) return false;
+    const std::string copy(text);
+    char* end = nullptr;
+    const float parsed = std::strtof(copy.c_str(), &end);
+    if (end != copy.c_str() + copy.size() || !std::isfinite(parsed)) return false;
+    value = parsed;
+    return true;
+}
+
+std::vector<std::string_view> words(std::string_view line) {
+    std::vector<std::string_view> out;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        size_t j = i;
+        while (j < line.size() && line[j] != ' ' && line[j] != '\t' && line[j] != '\r') ++j;
+        if (j > i) out.push_back(line.substr(i, j - i));
+        i = j;
+    }
+    return out;
+}
+
+}  // namespace
+
+const char* hostUsage() {
+    return "usage: run.sh [options]\n"
+           "  --frames N         run N frames (default: until the game ends itself)\n"
+           "  --fast             do not pace frames at 60 per second of wall time\n"
+           "  --writable DIR     the game's writable folder (default: under the user's data folder)\n"
+           "  --device-id ID     the device id the shell reports (default: one kept in the shell's folder)\n"
+           "  --backend URL      the back-end's address (default: none, offline)\n"
+           "  --script FILE      scripted input, one event a line:\n"
+           "                       FRAME touch-began|touch-moved|touch-ended ID X Y   (design coordinates)\n"
+           "                       FRAME background|foreground|context-lost\n"
+           "  --dump-at FRAME    print the running scene's tree after that frame (repeatable)\n"
+           "  --resources DIR    the packaged resources\n"
+           "Frames count from 0; events of frame F are delivered before frame F runs.\n";
+}
+
+bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = arg + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string text;
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--fast") {
+            options.fast = true;
+        } else if (arg == "--frames") {
+            if (!value(text)) return false;
+            if (!parseInt(text, options.frames) || options.frames < 0) {
+                error = "--frames needs a count of 0 or more, not \"" + text + "\"";
+                return false;
+            }
+        } else if (arg == "--dump-at") {
+            if (!value(text)) return false;
+            int64_t frame = 0;
+            if (!parseInt(text, frame) || frame < 0) {
+                error = "--dump-at needs a frame number of 0 or more, not \"" + text + "\"";
+                return false;
+            }
+            options.dumpAt.insert(frame);
+        } else if (arg == "--writable") {
+            if (!value(options.writable)) return false;
+            if (options.writable.empty()) {
+                error = "--writable needs a folder";
+                return false;
+            }
+        } else if (arg == "--device-id") {
+            if (!value(text)) return false;
+            options.deviceId = text;  // may be empty on purpose: the device sign-in then fails at once
+        } else if (arg == "--backend") {
+            if (!value(options.backend)) return false;
+        } else if (arg == "--resources") {
+            if (!value(options.resources)) return false;
+        } else if (arg == "--script") {
+            if (!value(options.script)) return false;
+        } else {
+            error = "unknown option \"" + arg + "\"";
+            return false;
+        }
+    }
+    if (options.writable.empty()) options.writable = defaultWritableFolder();
+    return true;
+}
+
+bool parseHostScript(std::string_view text, std::vector<ScriptEvent>& events, std::string& error) {
+    events.clear();
+    size_t lineNumber = 0;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view line = text.substr(start, end - start);
+        ++lineNumber;
+        start = end + 1;
+        const auto w = words(line);
+        if (w.empty() || w[0].front() == '#') {
+            if (end == text.size()) break;
+            continue;
+        }
+        auto fail = [&](const std::string& why) {
+            error = "script line " + std::to_string(lineNumber) + ": " + why;
+            return false;
+        };
+        ScriptEvent event;
+        if (!parseInt(w[0], event.frame) || event.frame < 0)
+            return fail("a frame number of 0 or more comes first");
+        if (w.size() < 2) return fail("an event follows the frame");
+        const std::string_view kind = w[1];
+        if (kind == "touch-began" || kind == "touch-moved" || kind == "touch-ended") {
+            event.kind = kind == "touch-began"   ? ScriptEvent::Kind::TouchBegan
+                         : kind == "touch-moved" ? ScriptEvent::Kind::TouchMoved
+                                                 : ScriptEvent::Kind::TouchEnded;
+            int64_t id = 0;
+            if (w.size() != 5) return fail("a touch takes ID X Y");
+            if (!parseInt(w[2], id) || id < 0 || id > 1000) return fail("a touch id is 0 to 1000");
+            if (!parseFloat(w[3], event.x) || !parseFloat(w[4], event.y)) return fail("X and Y are numbers");
+            event.id = static_cast<int>(id);
+        } else if (kind == "background" || kind == "foreground" || kind == "context-lost") {
+            if (w.size() != 2) return fail("\"" + std::string(kind) + "\" takes nothing after it");
+            event.kind = kind == "background"   ? ScriptEvent::Kind::Background
+                         : kind == "foreground" ? ScriptEvent::Kind::Foreground
+                                                : ScriptEvent::Kind::ContextLost;
+        } else {
+            return fail("unknown event \"" + std::string(kind) + "\"");
+        }
+        events.push_back(event);
+        if (end == text.size()) break;
+    }
+    std::stable_sort(events.begin(), events.end(),
+                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
+    return true;
+}
+
+std::string defaultWritableFolder() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/emberfold";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/emberfold";
+    return "emberfold-data";
+}
+
+}  // namespace platform

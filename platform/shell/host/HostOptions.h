@@ -1,0 +1,43 @@
+#pragma once
+// The desktop host's command line and input script, parsed without touching the game.
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+struct HostOptions {
+    int64_t frames = -1;  // -1: until the director ends
+    bool fast = false;    // unpaced frames
+    std::string writable;
+    std::optional<std::string> deviceId;
+    std::string backend;  // empty: offline
+    std::string resources;
+    std::string script;
+    std::set<int64_t> dumpAt;
+    bool help = false;
+};
+
+struct ScriptEvent {
+    enum class Kind { TouchBegan, TouchMoved, TouchEnded, Background, Foreground, ContextLost };
+    int64_t frame = 0;
+    Kind kind = Kind::TouchBegan;
+    int id = 0;
+    float x = 0.0f;
+    float y = 0.0f;
+};
+
+// False with a message naming the bad option.
+bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options, std::string& error);
+// One event a line: "FRAME touch-began|touch-moved|touch-ended ID X Y" (design coordinates) or
+// "FRAME background|foreground|context-lost"; blank lines and lines starting with "#" are skipped.
+// Events come back ordered by frame, in file order within a frame.
+bool parseHostScript(std::string_view text, std::vector<ScriptEvent>& events, std::string& error);
+// $XDG_DATA_HOME/emberfold, else $HOME/.local/share/emberfold, else ./emberfold-data.
+std::string defaultWritableFolder();
+const char* hostUsage();
+
+}  // namespace platform

@@ -1,0 +1,155 @@
+// The game's native entries called with real Java strings, and from the shell's own classes.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <jni.h>
+
+#include <filesystem>
+#include <string>
+
+#include "GameRecord.h"
+#include "JvmWorld.h"
+#include "UISetLayerb.h"
+#include "jni/JniSupport.h"
+#include "support/TestWorld.h"
+
+extern "C" {
+JNIEXPORT void JNICALL Java_com_app_manager_AndroidManager_giveVideoReward(JNIEnv*, jclass, jstring);
+JNIEXPORT void JNICALL Java_com_app_manager_AndroidManager_jniOnComplete(JNIEnv*, jclass, jstring);
+JNIEXPORT void JNICALL Java_com_app_manager_AndroidManager_jniOnCancel(JNIEnv*, jclass);
+JNIEXPORT void JNICALL Java_com_game_ashgrove_Fernleap_videoReward(JNIEnv*, jclass, jstring);
+JNIEXPORT void JNICALL Java_com_game_ashgrove_Fernleap_shareFbReward(JNIEnv*, jclass);
+}
+
+namespace {
+
+// The test process is not the shared library, so the VM is told where the natives are.
+bool registerNatives(JNIEnv* env) {
+    platform::LocalRef<jclass> manager(env, env->FindClass("com/app/manager/AndroidManager"));
+    platform::LocalRef<jclass> activity(env, env->FindClass("com/game/ashgrove/Fernleap"));
+    if (!manager || !activity) return false;
+    JNINativeMethod managerMethods[] = {
+        {const_cast<char*>("giveVideoReward"), const_cast<char*>("(Ljava/lang/String;)V"),
+         reinterpret_cast<void*>(&Java_com_app_manager_AndroidManager_giveVideoReward)},
+        {const_cast<char*>("jniOnComplete"), const_cast<char*>("(Ljava/lang/String;)V"),
+         reinterpret_cast<void*>(&Java_com_app_manager_AndroidManager_jniOnComplete)},
+        {const_cast<char*>("jniOnCancel"), const_cast<char*>("()V"),
+         reinterpret_cast<void*>(&Java_com_app_manager_AndroidManager_jniOnCancel)},
+    };
+    JNINativeMethod activityMethods[] = {
+        {const_cast<char*>("videoReward"), const_cast<char*>("(Ljava/lang/String;)V"),
+         reinterpret_cast<void*>(&Java_com_game_ashgrove_Fernleap_videoReward)},
+        {const_cast<char*>("shareFbReward"), const_cast<char*>("()V"),
+         reinterpret_cast<void*>(&Java_com_game_ashgrove_Fernleap_shareFbReward)},
+    };
+    return env->RegisterNatives(manager.get(), managerMethods, 3) == JNI_OK &&
+           env->RegisterNatives(activity.get(), activityMethods, 2) == JNI_OK;
+}
+
+class JvmRewardTest : public testsupport::WorldTest {
+protected:
+    static void SetUpTestSuite() {
+        ASSERT_NE(jvmtest::startVm(EMBERFOLD_SHELL_JAR), nullptr);
+        ASSERT_TRUE(registerNatives(jvmtest::env()));
+    }
+    void SetUp() override {
+        WorldTest::SetUp();
+        UISetLayerb::purgeShared();
+        jvmtest::clearShellRecords();
+        jvmtest::clearProperty("emberfold.videoReward");
+    }
+    void TearDown() override {
+        UISetLayerb::purgeShared();
+        WorldTest::TearDown();
+    }
+    static void runShellQueue() {
+        if (auto m = platform::StaticMethod::find("com/emberfold/shell/ShellQueue", "runPending", "()V"))
+            m->callVoid();
+    }
+    static int savedGems() {
+        UISetLayerb::purgeShared();
+        GameRecord::LoadGameProgress();
+        return UISetLayerb::shared()->getGemsValue();
+    }
+};
+
+TEST_F(JvmRewardTest, GiveVideoRewardWithTwentyFiveAddsGemsAndSaves) {
+    JNIEnv* env = jvmtest::env();
+    const int before = UISetLayerb::shared()->getGemsValue();
+    platform::LocalRef<jstring> amount(env, platform::newJavaString(env, "25"));
+    Java_com_app_manager_AndroidManager_giveVideoReward(env, nullptr, amount.get());
+    EXPECT_EQ(UISetLayerb::shared()->getGemsValue(), before + 25);
+    EXPECT_EQ(savedGems(), before + 25);
+}
+
+TEST_F(JvmRewardTest, BadAmountsFromJavaAreLoggedAndIgnored) {
+    JNIEnv* env = jvmtest::env();
+    const int before = UISetLayerb::shared()->getGemsValue();
+    for (const char* text : {"abc", "0", "101", "-25", "25 gems"}) {
+        platform::LocalRef<jstring> amount(env, platform::newJavaString(env, text));
+        Java_com_app_manager_AndroidManager_giveVideoReward(env, nullptr, amount.get());
+    }
+    Java_com_app_manager_AndroidManager_giveVideoReward(env, nullptr, nullptr);
+    EXPECT_EQ(UISetLayerb::shared()->getGemsValue(), before);
+    EXPECT_EQ(logCount("vexmoth: video reward refused"), 6);
+    EXPECT_FALSE(std::filesystem::exists(writablePath("emberfold_db")));
+}
+
+TEST_F(JvmRewardTest, AWatchedVideoPaysOnALaterFrameThroughTheShell) {
+    jvmtest::setProperty("emberfold.videoReward", "30");
+    const int before = UISetLayerb::shared()->getGemsValue();
+    auto play = platform::StaticMethod::find("com/game/ashgrove/Fernleap", "playRewardedVideo", "()V");
+    ASSERT_TRUE(play);
+    play->callVoid();
+    EXPECT_EQ(UISetLayerb::shared()->getGemsValue(), before);  // not inside the call that asked
+    runShellQueue();
+    EXPECT_EQ(UISetLayerb::shared()->getGemsValue(), before + 30);
+    EXPECT_EQ(jvmtest::shellRecordCount("playRewardedVideo -> 30"), 1);
+}
+
+TEST_F(JvmRewardTest, ActivityRewardsOnlyLog) {
+    JNIEnv* env = jvmtest::env();
+    const int coins = UISetLayerb::shared()->getCoinsValue();
+    const int gems = UISetLayerb::shared()->getGemsValue();
+    platform::LocalRef<jstring> amount(env, platform::newJavaString(env, "40"));
+    Java_com_game_ashgrove_Fernleap_videoReward(env, nullptr, amount.get());
+    Java_com_game_ashgrove_Fernleap_shareFbReward(env, nullptr);
+    EXPECT_TRUE(logContains("vexmoth video reward value: 40"));
+    EXPECT_TRUE(logContains("10000"));
+    EXPECT_EQ(UISetLayerb::shared()->getCoinsValue(), coins);
+    EXPECT_EQ(UISetLayerb::shared()->getGemsValue(), gems);
+}
+
+TEST_F(JvmRewardTest, ThePurchaseAnswerComesBackThroughTheNativeEntries) {
+    auto buy =
+        platform::StaticMethod::find("com/app/manager/AndroidManager", "buyProduct", "(Ljava/lang/String;)V");
+    ASSERT_TRUE(buy);
+    buy->callVoid("com.duskmarch.buy60diamond");
+    EXPECT_FALSE(logContains("jni call onComplete"));
+    runShellQueue();
+    EXPECT_TRUE(logContains("vexmoth: jni call onComplete: com.duskmarch.buy60diamond"));
+    jvmtest::setProperty("emberfold.store", "cancel");
+    buy->callVoid("com.duskmarch.bomb");
+    runShellQueue();
+    jvmtest::clearProperty("emberfold.store");
+    EXPECT_TRUE(logContains("jni call onCancel"));
+}
+
+#ifdef EMBERFOLD_SHARED_LIBRARY
+TEST(SharedLibrary, ExportsTheEntriesTheShellCalls) {
+    void* library = dlopen(EMBERFOLD_SHARED_LIBRARY, RTLD_LAZY | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << dlerror();
+    for (const char* name :
+         {"JNI_OnLoad", "Java_com_app_manager_AndroidManager_giveVideoReward",
+          "Java_com_app_manager_AndroidManager_jniOnComplete",
+          "Java_com_app_manager_AndroidManager_jniOnCancel", "Java_com_game_ashgrove_Fernleap_videoReward",
+          "Java_com_game_ashgrove_Fernleap_shareFbReward",
+          "Java_com_emberfold_engine_EngineRenderer_nativeInit",
+          "Java_com_emberfold_engine_EngineRenderer_nativeRender",
+          "Java_com_emberfold_shell_DesktopHost_nativeConfigure"}) {
+        EXPECT_NE(dlsym(library, name), nullptr) << name;
+    }
+    dlclose(library);
+}
+#endif
+
+}  // namespace
