@@ -1,0 +1,58 @@
+// Arbitrary bytes as the save file: the loader never reads past them, never reserves more than they
+// can back, and leaves a state the game can keep using.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "GameRecord.h"
+#include "GameTask.h"
+#include "RecordStore.h"
+#include "UISetLayerb.h"
+#include "engine/Clock.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+
+namespace {
+std::string g_savePath;
+
+void setUpOnce() {
+    if (!g_savePath.empty()) return;
+    char tmpl[] = "/tmp/emberfold_fuzz_save_XXXXXX";
+    if (!mkdtemp(tmpl)) std::abort();
+    engine::setLogSink([](const engine::LogLine&) {});
+    engine::Clock::setFixed(1773489600, 0, 0);
+    engine::FileUtils::getInstance()->setWritablePath(tmpl);
+    UISetLayerb::shared();
+    g_savePath = RecordStore::getFilename(RecordStore::kSaveBaseName);
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    setUpOnce();
+    std::FILE* f = std::fopen(g_savePath.c_str(), "wb");
+    if (!f) return 0;
+    if (size) std::fwrite(data, 1, size, f);
+    std::fclose(f);
+
+    GameRecord::LoadGameProgress();
+    UISetLayerb* s = UISetLayerb::shared();
+    // Use what the file put in: slots, grades, task ids, lists.
+    s->paddingGunAttribute();
+    for (int skill = 0; skill < UISetLayerb::kSkillNum; ++skill) (void)s->getCurSkillUpdateValue(skill);
+    (void)s->getGunSlotAttributes(s->m_nCurGunSlot);
+    (void)s->getGradeOfGunAttribute(s->m_nCurGunType, 0);
+    (void)s->getCoinsValue();
+    (void)s->getGemsValue();
+    (void)s->getBigestGunHasBuy();
+    GameTask::shared()->updateData(0);
+    if (s->getGunTypeOfID(4) != UISetLayerb::kGatling || s->getGunTypeOfID(5) != UISetLayerb::kRocketLauncher)
+        std::abort();
+    if (s->m_nCurGunSlot < 0 || s->m_nCurGunSlot >= UISetLayerb::kGunSlotNum) std::abort();
+    // What was read encodes again without trouble.
+    const std::vector<uint8_t> again = GameRecord::encode(*s);
+    if (again.size() < 2909) std::abort();
+    return 0;
+}
