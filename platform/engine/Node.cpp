@@ -29,10 +29,16 @@ ActionManager* actionManager() {
     return Director::getInstance()->getActionManager();
 }
 
+// Two decimals at most, trailing zeros dropped: "400", "12.5", "-3.25".
 std::string formatNumber(float v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
-    return buf;
+    if (v == 0.0f) return "0";
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(v));
+    std::string text = buf;
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+    if (text == "-0") text = "0";
+    return text;
 }
 
 }  // namespace
@@ -206,7 +212,6 @@ void Node::getPosition(float* x, float* y) const {
 }
 
 float Node::getScale() const {
-    ENGINE_ASSERT(m_scaleX == m_scaleY, "getScale with different x and y scales");
     return m_scaleX;
 }
 

@@ -342,6 +342,8 @@ TEST_F(NodeTest, DescribeGivesTheDumpLine) {
     n->setPosition(12.5f, 3.0f);
     n->setVisible(false);
     EXPECT_EQ(n->describe(), "Node tag=4 z=-2 pos=12.5,3 visible=0");
+    n->setPosition(1234567.0f, -0.004f);  // large values stay plain; tiny ones round to 0
+    EXPECT_EQ(n->describe(), "Node tag=4 z=-2 pos=1234567,0 visible=0");
     class HeroMarker : public Node {
     public:
         ENGINE_CREATE_FUNC(HeroMarker)
