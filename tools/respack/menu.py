@@ -1,0 +1,164 @@
+"""Pictures of the dialog kit, the stock dialogs and the main menu.
+
+Frames go into sheets the scene router already loads: the dialog pictures into "pic/commonPic" and
+"pic/text_common" (resident on menus and in battle alike), the main menu's into "pic/text_ui1".
+Sheets written by modules before this one are merged, not replaced, and each texture is rewritten
+large enough for every frame it lists. "stringsScript.xml" is merged the same way, so other screens
+can add their own keys.
+"""
+import plistlib
+import struct
+from pathlib import Path
+
+from .common import plist, png, write_bytes
+
+# The dialog kit and the stock dialogs: (frame, width, height).
+COMMON_FRAMES = [
+    ("kuang_goumai.png", 560, 320),
+    ("an_fanhui02.png", 170, 70),
+    ("an_js.png", 170, 70),
+    ("an_jiesuan.png", 200, 80),
+    ("bgkuang_guanqia.png", 620, 400),
+    ("fenggexiao_jiesuan.png", 520, 8),
+    ("bg_pingjia.png", 180, 180),
+    ("icon_jinbi.png", 30, 30),
+    ("icon_zhuanshi.png", 30, 28),
+    ("jx_dianji.png", 64, 72),
+]
+TEXT_FRAMES = [
+    ("zi_queding.png", 80, 36),
+    ("zi_quxiao.png", 80, 36),
+    ("zi_tishi.png", 420, 90),
+    ("tishi_tuichu.png", 360, 60),
+    ("zi_jiatltishi.png", 420, 90),
+    ("wenzi_jsyx.png", 420, 90),
+    ("zi_gm.png", 300, 40),
+    ("zi_xh.png", 70, 30),
+    ("zi_tishi02.png", 380, 40),
+    ("zi_moshi.png", 90, 30),
+    ("zi_putong.png", 70, 30),
+    ("zi_kunnan.png", 70, 30),
+    ("zi_zdsl.png", 200, 50),
+    ("zi_hdjli.png", 110, 30),
+    ("zi_yjswq.png", 150, 34),
+    ("zi_js_chongshi.png", 90, 36),
+    ("zi_js_xiayiguan.png", 120, 36),
+    ("zi_jtl.png", 110, 34),
+    ("zi_hjt.png", 110, 34),
+] + [
+    ("%s%02d.png" % (family, level), 110, 34)
+    for family in ("zi_sou", "zi_bu", "zi_sandan", "zi_juji")
+    for level in range(1, 5)
+] + [("pingjia_%s.png" % grade, 120, 120) for grade in "SABCDE"]
+
+# The main menu's frames.
+MENU_FRAMES = [
+    ("kaishi1.png", 260, 190),
+    ("kaishi2.png", 180, 70),
+    ("fengmianzi1.png", 330, 180),
+    ("gebo1.png", 120, 60),
+    ("fanhui.png", 90, 60),
+    ("an_shezhi.png", 70, 70),
+    ("an_gouwuche.png", 70, 70),
+    ("an_guanyu.png", 70, 70),
+]
+
+SHEETS = [
+    ("pic/commonPic", COMMON_FRAMES),
+    ("pic/text_common", TEXT_FRAMES),
+    ("pic/text_ui1", MENU_FRAMES),
+]
+
+# Whole pictures: (file, width, height).
+FILES = [
+    ("ui/Signup/alert_box2.png", 420, 240),
+    ("ui/Signup/close_button.png", 48, 48),
+    ("ui/Signup/button_signup.png", 120, 48),
+    ("btn_more_games.png", 150, 50),
+    ("btn_restore.png", 150, 50),
+]
+# Digit atlases ("0"-"9", ":" and ";"): (file, cell width, cell height).
+ATLASES = [("pic/zi_tishi04_17x24.png", 17, 24)]
+ATLAS_CELLS = 12
+
+BACKGROUND = ("pic/fengmianbeijMainmenu.jpg", 800, 480)
+
+STRINGS = {
+    "tel3": "Support: help@emberfold.example",
+    "userid": "Player",
+    "userreading": "By playing you accept the terms of use",
+}
+
+SHEET_WIDTH = 1024
+
+
+def _jpeg(width: int, height: int) -> bytes:
+    """A JPEG header with one baseline start-of-frame: enough for the engine to read the size."""
+    app0 = b"\xff\xe0" + struct.pack(">H", 4) + b"\x00\x00"
+    sof0 = b"\xff\xc0" + struct.pack(">HBHHB", 11, 8, height, width, 1) + b"\x01\x11\x00"
+    return b"\xff\xd8" + app0 + sof0 + b"\xff\xd9"
+
+
+def _rect_bottom(rect_text: str) -> int:
+    nums = [int(float(n)) for n in rect_text.replace("{", " ").replace("}", " ").replace(",", " ").split()]
+    return nums[1] + nums[3] if len(nums) == 4 else 0
+
+
+def _merge_sheet(out: Path, base: str, frames) -> None:
+    plist_path = out / (base + ".plist")
+    texture = Path(base).name + ".png"
+    entries = {}
+    metadata = {"format": 2, "textureFileName": texture}
+    if plist_path.exists():
+        try:
+            old = plistlib.loads(plist_path.read_bytes())
+            entries = dict(old.get("frames", {}))
+            metadata = dict(old.get("metadata", metadata))
+        except Exception:  # a damaged earlier sheet is replaced whole
+            entries = {}
+    mine = {name for name, _, _ in frames}
+    kept = {k: v for k, v in entries.items() if k not in mine}
+    y = max([_rect_bottom(v.get("frame", "")) for v in kept.values()] + [0])
+    x, shelf = 0, 0
+    for name, w, h in frames:
+        if x + w > SHEET_WIDTH:
+            x, y, shelf = 0, y + shelf, 0
+        kept[name] = {
+            "frame": "{{%d,%d},{%d,%d}}" % (x, y, w, h),
+            "offset": "{0,0}",
+            "rotated": False,
+            "sourceColorRect": "{{0,0},{%d,%d}}" % (w, h),
+            "sourceSize": "{%d,%d}" % (w, h),
+        }
+        x += w
+        shelf = max(shelf, h)
+    height = y + shelf
+    metadata["size"] = "{%d,%d}" % (SHEET_WIDTH, height)
+    texture_rel = str(Path(base).parent / metadata.get("textureFileName", texture))
+    write_bytes(out, base + ".plist", plist({"frames": kept, "metadata": metadata}).encode("utf-8"))
+    write_bytes(out, texture_rel, png(SHEET_WIDTH, height))
+
+
+def _merge_strings(out: Path) -> None:
+    path = out / "stringsScript.xml"
+    strings = {}
+    if path.exists():
+        try:
+            strings = dict(plistlib.loads(path.read_bytes()))
+        except Exception:
+            strings = {}
+    for key, text in STRINGS.items():
+        strings.setdefault(key, text)
+    write_bytes(out, "stringsScript.xml", plist(strings).encode("utf-8"))
+
+
+def write(out: Path) -> None:
+    for base, frames in SHEETS:
+        _merge_sheet(out, base, frames)
+    for rel, w, h in FILES:
+        write_bytes(out, rel, png(w, h))
+    for rel, w, h in ATLASES:
+        write_bytes(out, rel, png(w * ATLAS_CELLS, h, (255, 255, 255, 255)))
+    rel, w, h = BACKGROUND
+    write_bytes(out, rel, _jpeg(w, h))
+    _merge_strings(out)
