@@ -18,8 +18,8 @@ struct EnemyInfoEntry {
     int hp = 0;
     float hurtHPToHero = 0.0f;
     float moveSpeed = 0.0f;
-    int balight = 0;    // 1 = elite; absent reads 0
-    int attackdis = 0;  // turrets only
+    int balight = 0;     // 1 = elite; absent reads 0
+    int attackdis = 0;   // turrets only
     bool found = false;  // the table had the name
 
     // Missing keys read as 0; attackdis is read only for turrets.

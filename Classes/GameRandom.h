@@ -4,5 +4,9 @@
 
 #include "engine/Random.h"
 
-inline int gameRand() { return engine::Random::next(); }
-inline void gameSrand(uint32_t seed) { engine::Random::seed(seed); }
+inline int gameRand() {
+    return engine::Random::next();
+}
+inline void gameSrand(uint32_t seed) {
+    engine::Random::seed(seed);
+}

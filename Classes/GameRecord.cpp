@@ -24,30 +24,33 @@ void readInts(ProjReader::Cursor& in, int32_t* values, size_t n) {
     for (size_t i = 0; i < n; ++i) values[i] = in.readInt();
 }
 
-bool validGunValue(int v) { return (v >= 0 && v < UISetLayerb::kGunTypeNum) || v == UISetLayerb::kNoGun; }
+bool validGunValue(int v) {
+    return (v >= 0 && v < UISetLayerb::kGunTypeNum) || v == UISetLayerb::kNoGun;
+}
 }  // namespace
 
 std::vector<uint8_t> GameRecord::encode(const UISetLayerb& s) {
     std::vector<uint8_t> out;
     out.reserve(4096);
-    W::WriteInt(out, s.m_nBombNum);             // 1
-    W::WriteInt(out, s.m_nFrozenNum);           // 2
-    W::WriteInt(out, s.m_nChoujiangNum);        // 3
-    W::WriteInt(out, s.m_nFuhuoNum);            // 4
-    W::WriteInt(out, s.m_nCurGunType);          // 5
-    W::WriteInt(out, s.m_nCurGunSlot);          // 6
-    W::WriteInt(out, s.m_nCreateDay);           // 7
-    W::WriteByte(out, s.m_cSpareByte);          // 8
-    W::WriteByte(out, s.m_bNewSave ? 1 : 0);    // 9
-    W::WriteString(out, s.m_sCoins);            // 10
-    W::WriteString(out, s.m_sGems);             // 11
-    for (int slot = 0; slot < UISetLayerb::kGunSlotNum; ++slot) W::WriteInt(out, s.getGunTypeOfID(slot));  // 12
-    writeInts(out, s.m_aOfferFlags, UISetLayerb::kOfferFlagNum);                            // 13
+    W::WriteInt(out, s.m_nBombNum);           // 1
+    W::WriteInt(out, s.m_nFrozenNum);         // 2
+    W::WriteInt(out, s.m_nChoujiangNum);      // 3
+    W::WriteInt(out, s.m_nFuhuoNum);          // 4
+    W::WriteInt(out, s.m_nCurGunType);        // 5
+    W::WriteInt(out, s.m_nCurGunSlot);        // 6
+    W::WriteInt(out, s.m_nCreateDay);         // 7
+    W::WriteByte(out, s.m_cSpareByte);        // 8
+    W::WriteByte(out, s.m_bNewSave ? 1 : 0);  // 9
+    W::WriteString(out, s.m_sCoins);          // 10
+    W::WriteString(out, s.m_sGems);           // 11
+    for (int slot = 0; slot < UISetLayerb::kGunSlotNum; ++slot)
+        W::WriteInt(out, s.getGunTypeOfID(slot));                                                     // 12
+    writeInts(out, s.m_aOfferFlags, UISetLayerb::kOfferFlagNum);                                      // 13
     writeInts(out, &s.m_aGunGrades[0][0], UISetLayerb::kGunTypeNum * UISetLayerb::kGunAttributeNum);  // 14
-    W::WriteIntList(out, s.m_vBoughtGuns);                                                  // 15
-    W::WriteIntList(out, s.m_vUnClockGuns);                                                 // 16
-    writeInts(out, s.m_aSkillGrades, UISetLayerb::kSkillNum);                               // 17
-    W::WriteInt(out, s.m_nFirstHeroState);                                                  // 18
+    W::WriteIntList(out, s.m_vBoughtGuns);                                                            // 15
+    W::WriteIntList(out, s.m_vUnClockGuns);                                                           // 16
+    writeInts(out, s.m_aSkillGrades, UISetLayerb::kSkillNum);                                         // 17
+    W::WriteInt(out, s.m_nFirstHeroState);                                                            // 18
     W::WriteInt(out, s.m_nSecondHeroState);
     for (const auto& chapters : s.m_aStages)  // 19
         for (const auto& levels : chapters)
@@ -56,18 +59,19 @@ std::vector<uint8_t> GameRecord::encode(const UISetLayerb& s) {
                 W::WriteInt(out, r.m_nHeroHurtNum);
                 W::WriteInt(out, r.m_nHasGiveJiangli);
             }
-    writeInts(out, &s.m_aBigLevels[0][0][0], UISetLayerb::kDifficultNum * UISetLayerb::kBigLevelNum * 2);  // 20
-    writeInts(out, s.m_aDifficultUnClock, UISetLayerb::kDifficultNum);  // 21
-    W::WriteFlag(out, s.m_bFirstPlay);                                  // 22
-    W::WriteFlag(out, s.m_bHasXijin);                                   // 23
-    W::WriteFlag(out, s.m_bFirstJiatelin);                              // 24
-    W::WriteFlag(out, s.m_bSpareFlag);                                  // 25
-    W::WriteFlag(out, s.m_bStoreTeachingDone);                          // 26
-    W::WriteIntList(out, s.m_vTeachingComplete);                        // 27
-    writeInts(out, s.m_aWheelCounters, UISetLayerb::kWheelCounterNum);  // 28
-    writeInts(out, s.m_aWeaponPackStates, UISetLayerb::kWeaponPackNum); // 29
+    writeInts(out, &s.m_aBigLevels[0][0][0],
+              UISetLayerb::kDifficultNum * UISetLayerb::kBigLevelNum * 2);                              // 20
+    writeInts(out, s.m_aDifficultUnClock, UISetLayerb::kDifficultNum);                                  // 21
+    W::WriteFlag(out, s.m_bFirstPlay);                                                                  // 22
+    W::WriteFlag(out, s.m_bHasXijin);                                                                   // 23
+    W::WriteFlag(out, s.m_bFirstJiatelin);                                                              // 24
+    W::WriteFlag(out, s.m_bSpareFlag);                                                                  // 25
+    W::WriteFlag(out, s.m_bStoreTeachingDone);                                                          // 26
+    W::WriteIntList(out, s.m_vTeachingComplete);                                                        // 27
+    writeInts(out, s.m_aWheelCounters, UISetLayerb::kWheelCounterNum);                                  // 28
+    writeInts(out, s.m_aWeaponPackStates, UISetLayerb::kWeaponPackNum);                                 // 29
     W::WriteInt(out, static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(s.m_lDayNum))));  // 30
-    for (const DailyTaskSlot& t : s.m_aTasks) {  // 31
+    for (const DailyTaskSlot& t : s.m_aTasks) {                                                         // 31
         W::WriteInt(out, t.m_nTaskID);
         W::WriteInt(out, t.m_nState);
         W::WriteInt(out, t.m_nProgress);
@@ -75,16 +79,16 @@ std::vector<uint8_t> GameRecord::encode(const UISetLayerb& s) {
         W::WriteInt(out, t.m_nCoins);
         W::WriteInt(out, t.m_nGems);
     }
-    W::WriteByte(out, s.m_cReserved1);                                 // 32
-    W::WriteInt(out, s.m_nReserved2);                                  // 33
-    W::WriteInt(out, s.m_nNextDailyBonusTime);                         // 34
-    W::WriteByte(out, s.m_cReserved3);                                 // 35
-    W::WriteString(out, s.m_sPlayerId);                                // 36
-    W::WriteInt(out, static_cast<int32_t>(s.m_uDataVersion));          // 37
-    W::WriteByte(out, s.m_bAccountRegistered ? 1 : 0);                 // 38
-    W::WriteString(out, s.m_sLoginName);                               // 39
-    W::WriteString(out, "");                                           // 40: the password never goes here
-    W::WriteString(out, s.m_sEmail);                                   // 41
+    W::WriteByte(out, s.m_cReserved1);                         // 32
+    W::WriteInt(out, s.m_nReserved2);                          // 33
+    W::WriteInt(out, s.m_nNextDailyBonusTime);                 // 34
+    W::WriteByte(out, s.m_cReserved3);                         // 35
+    W::WriteString(out, s.m_sPlayerId);                        // 36
+    W::WriteInt(out, static_cast<int32_t>(s.m_uDataVersion));  // 37
+    W::WriteByte(out, s.m_bAccountRegistered ? 1 : 0);         // 38
+    W::WriteString(out, s.m_sLoginName);                       // 39
+    W::WriteString(out, "");                                   // 40: the password never goes here
+    W::WriteString(out, s.m_sEmail);                           // 41
     return out;
 }
 
@@ -206,7 +210,8 @@ void GameRecord::SaveGameProgress() {
 
     size_t size = 0;
     std::unique_ptr<uint8_t[]> written = _readFile(path, &size);
-    if (written) PlayfabHelper::getInstance()->syncData(std::vector<uint8_t>(written.get(), written.get() + size));
+    if (written)
+        PlayfabHelper::getInstance()->syncData(std::vector<uint8_t>(written.get(), written.get() + size));
 }
 
 void GameRecord::LoadGameProgress() {
@@ -231,8 +236,12 @@ void GameRecord::initDate() {
     s.m_nCreateDay = 5700;
     s.m_cSpareByte = 0;
     s.m_bNewSave = false;
-    s.m_mEquipGuns = {{0, 0}, {1, 1}, {2, UISetLayerb::kNoGun}, {3, UISetLayerb::kNoGun},
-                      {4, UISetLayerb::kGatling}, {5, UISetLayerb::kRocketLauncher}};
+    s.m_mEquipGuns = {{0, 0},
+                      {1, 1},
+                      {2, UISetLayerb::kNoGun},
+                      {3, UISetLayerb::kNoGun},
+                      {4, UISetLayerb::kGatling},
+                      {5, UISetLayerb::kRocketLauncher}};
     for (int32_t& v : s.m_aOfferFlags) v = 0;
     for (auto& gun : s.m_aGunGrades)
         for (int32_t& g : gun) g = 0;
@@ -263,7 +272,10 @@ void GameRecord::initDate() {
     for (int32_t& v : s.m_aWeaponPackStates) v = 0;
     s.m_aWeaponPackStates[0] = 1;
     s.m_lDayNum = 5700;
-    s.m_aTasks = {{{9, 0, 1, 1, 0, 1}, {13, 1, 0, 200, 1200, 0}, {17, 1, 1, 3, 0, 2}, {6, 1, 2, 3, 500, 0},
+    s.m_aTasks = {{{9, 0, 1, 1, 0, 1},
+                   {13, 1, 0, 200, 1200, 0},
+                   {17, 1, 1, 3, 0, 2},
+                   {6, 1, 2, 3, 500, 0},
                    {5, 1, 0, 10, 0, 2}}};
     s.m_cReserved1 = 0;
     s.m_nReserved2 = 0;

@@ -36,8 +36,8 @@ void GameTask::updateData(int event) {
     UISetLayerb* state = UISetLayerb::shared();
     const int first = 3 * event;
     for (DailyTaskSlot& slot : state->m_aTasks) {
-        if (slot.m_nState == DailyTaskSlot::kStateRunning && slot.m_nTaskID >= first && slot.m_nTaskID <= first + 2 &&
-            slot.m_nProgress < INT32_MAX)  // a damaged save may hold anything
+        if (slot.m_nState == DailyTaskSlot::kStateRunning && slot.m_nTaskID >= first &&
+            slot.m_nTaskID <= first + 2 && slot.m_nProgress < INT32_MAX)  // a damaged save may hold anything
             ++slot.m_nProgress;
     }
     for (DailyTaskSlot& slot : state->m_aTasks) {

@@ -27,10 +27,10 @@ struct DirectionNames {
     const char* gun;
 };
 constexpr DirectionNames kDirections[] = {
-    {0, "up", "up"},          {1, "down", "down"},      {2, "left", "left"},       {3, "right", "right"},
-    {8, "zshang1", "zs1"},    {9, "zshang2", "zs2"},    {10, "zshang3", "zs3"},    {11, "zxia3", "zx3"},
-    {12, "zxia2", "zx2"},     {13, "zxia1", "zx1"},     {14, "yshang3", "ys3"},    {15, "yshang2", "ys2"},
-    {16, "yshang1", "ys1"},   {17, "yxia1", "yx1"},     {18, "yxia2", "yx2"},      {19, "yxia3", "yx3"},
+    {0, "up", "up"},        {1, "down", "down"},   {2, "left", "left"},    {3, "right", "right"},
+    {8, "zshang1", "zs1"},  {9, "zshang2", "zs2"}, {10, "zshang3", "zs3"}, {11, "zxia3", "zx3"},
+    {12, "zxia2", "zx2"},   {13, "zxia1", "zx1"},  {14, "yshang3", "ys3"}, {15, "yshang2", "ys2"},
+    {16, "yshang1", "ys1"}, {17, "yxia1", "yx1"},  {18, "yxia2", "yx2"},   {19, "yxia3", "yx3"},
 };
 
 const DirectionNames* findDirection(int direction) {
@@ -69,8 +69,12 @@ engine::Rect Tools::getRectFromMigAnim(const engine::Rect& box, const engine::No
             box.size.width * std::fabs(scaleX), box.size.height * std::fabs(scaleY)};
 }
 
-void Tools::pauseAllChildren(engine::Node* node) { walkTree(node, true); }
-void Tools::resumeAllChildren(engine::Node* node) { walkTree(node, false); }
+void Tools::pauseAllChildren(engine::Node* node) {
+    walkTree(node, true);
+}
+void Tools::resumeAllChildren(engine::Node* node) {
+    walkTree(node, false);
+}
 
 engine::Vec2 Tools::createARandomPointInCircle(const engine::Vec2& centre, float spread, float minDistance) {
     const float d = minDistance + static_cast<float>(drawBelow(spread));
@@ -81,7 +85,8 @@ engine::Vec2 Tools::createARandomPointInCircle(const engine::Vec2& centre, float
 engine::Vec2 Tools::createARandomPointInRect(const engine::Rect& rect) {
     const int dx = drawBelow(rect.size.width);
     const int dy = drawBelow(rect.size.height);
-    return {std::trunc(rect.origin.x + static_cast<float>(dx)), std::trunc(rect.origin.y + static_cast<float>(dy))};
+    return {std::trunc(rect.origin.x + static_cast<float>(dx)),
+            std::trunc(rect.origin.y + static_cast<float>(dy))};
 }
 
 float Tools::getRandomDEGREEN1_2() {
@@ -114,8 +119,8 @@ float Tools::getNextTendDegreesCurToWill_180(float current, float target, float 
     return result;
 }
 
-std::vector<engine::Vec2> Tools::createOrderPointFromStartPos(const engine::Vec2& start, float angle, int count,
-                                                              float spacing) {
+std::vector<engine::Vec2> Tools::createOrderPointFromStartPos(const engine::Vec2& start, float angle,
+                                                              int count, float spacing) {
     const engine::Vec2 l{std::cos(angle + kPi / 2.0f), std::sin(angle + kPi / 2.0f)};
     const engine::Vec2 r{std::cos(angle - kPi / 2.0f), std::sin(angle - kPi / 2.0f)};
     const float s = spacing;
@@ -127,15 +132,15 @@ std::vector<engine::Vec2> Tools::createOrderPointFromStartPos(const engine::Vec2
         case 5:
             return {start + l * (2 * s), start + l * s, start, start + r * s, start + r * (2 * s)};
         case 7:
-            return {start + l * (3 * s), start + l * (2 * s), start + l * s, start,
+            return {start + l * (3 * s), start + l * (2 * s), start + l * s,      start,
                     start + r * s,       start + r * (2 * s), start + r * (3 * s)};
         default:
             return {};
     }
 }
 
-bool Tools::createTwoBezierPoint_dropGoods(const engine::Vec2& start, const engine::Vec2& end, engine::Vec2* c1,
-                                           engine::Vec2* c2) {
+bool Tools::createTwoBezierPoint_dropGoods(const engine::Vec2& start, const engine::Vec2& end,
+                                           engine::Vec2* c1, engine::Vec2* c2) {
     const float height = start.y + 3.0f * std::fabs(start.y - end.y);
     const float q = std::fabs(start.x - end.x) / 4.0f;
     const bool falls = start.y >= end.y;
@@ -187,17 +192,29 @@ std::string Tools::getGunAnimName(int gun, int state, int direction) {
     return name;
 }
 
-bool Tools::isShouQiang(int gun) { return gun >= 0 && gun < 16 && gun % 4 == 0; }
-bool Tools::isJiQiang(int gun) { return gun >= 0 && gun < 16 && gun % 4 == 1; }
-bool Tools::isSanDanQiang(int gun) { return gun >= 0 && gun < 16 && gun % 4 == 2; }
-bool Tools::isJujiQiang(int gun) { return gun >= 0 && gun < 16 && gun % 4 == 3; }
-bool Tools::isJiaTeLing(int gun) { return gun == 16; }
-bool Tools::isHuojian(int gun) { return gun == 17; }
+bool Tools::isShouQiang(int gun) {
+    return gun >= 0 && gun < 16 && gun % 4 == 0;
+}
+bool Tools::isJiQiang(int gun) {
+    return gun >= 0 && gun < 16 && gun % 4 == 1;
+}
+bool Tools::isSanDanQiang(int gun) {
+    return gun >= 0 && gun < 16 && gun % 4 == 2;
+}
+bool Tools::isJujiQiang(int gun) {
+    return gun >= 0 && gun < 16 && gun % 4 == 3;
+}
+bool Tools::isJiaTeLing(int gun) {
+    return gun == 16;
+}
+bool Tools::isHuojian(int gun) {
+    return gun == 17;
+}
 
 double Tools::millisecondNow() {
     const engine::CalendarTime t = engine::Clock::localTime();
-    return static_cast<double>(t.year) * 31536000.0 + t.month * 2592000.0 + t.day * 86400.0 + t.hour * 3600.0 +
-           t.minute * 60.0 + t.second;
+    return static_cast<double>(t.year) * 31536000.0 + t.month * 2592000.0 + t.day * 86400.0 +
+           t.hour * 3600.0 + t.minute * 60.0 + t.second;
 }
 
 int64_t Tools::dayNow() {
@@ -240,7 +257,8 @@ int Tools::str2num(std::string_view text) {
         if (v > static_cast<int64_t>(std::numeric_limits<int>::max()) + 1) break;  // saturates below
     }
     if (negative) v = -v;
-    return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 bool Tools::getCharLastNum(std::string_view text, std::string_view prefix, int* out) {
@@ -252,4 +270,6 @@ bool Tools::getCharLastNum(std::string_view text, std::string_view prefix, int* 
     return false;
 }
 
-void Tools::my_Log(float value) { engine::logf(engine::LogLevel::Debug, kTag, "my_Log::%f", static_cast<double>(value)); }
+void Tools::my_Log(float value) {
+    engine::logf(engine::LogLevel::Debug, kTag, "my_Log::%f", static_cast<double>(value));
+}

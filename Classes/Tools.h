@@ -31,17 +31,18 @@ public:
     static void resumeAllChildren(engine::Node* node);
 
     // A spread below 1 gives the point at exactly minDistance.
-    static engine::Vec2 createARandomPointInCircle(const engine::Vec2& centre, float spread, float minDistance);
+    static engine::Vec2 createARandomPointInCircle(const engine::Vec2& centre, float spread,
+                                                   float minDistance);
     // An axis narrower than 1 pixel gives the rectangle's origin on that axis.
     static engine::Vec2 createARandomPointInRect(const engine::Rect& rect);
     static float getRandomDEGREEN1_2();
     static float getNextTendDegreesCurToWill_180(float current, float target, float step);
 
     // Empty for counts other than 3, 4, 5 and 7.
-    static std::vector<engine::Vec2> createOrderPointFromStartPos(const engine::Vec2& start, float angle, int count,
-                                                                  float spacing);
-    static bool createTwoBezierPoint_dropGoods(const engine::Vec2& start, const engine::Vec2& end, engine::Vec2* c1,
-                                               engine::Vec2* c2);
+    static std::vector<engine::Vec2> createOrderPointFromStartPos(const engine::Vec2& start, float angle,
+                                                                  int count, float spacing);
+    static bool createTwoBezierPoint_dropGoods(const engine::Vec2& start, const engine::Vec2& end,
+                                               engine::Vec2* c1, engine::Vec2* c2);
 
     // "" when the state or the direction has no clip.
     static std::string getHeroAnimNameFromStateADir(int state, int direction);

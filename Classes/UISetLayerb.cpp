@@ -17,7 +17,7 @@ namespace {
 constexpr const char* kTag = "UISetLayerb";
 
 constexpr const char* kGunKeys[UISetLayerb::kGunTypeNum] = {
-    "shouqiang_1", "jiqiang_1", "sandan_1", "juji_1",     "shouqiang_2", "jiqiang_2",
+    "shouqiang_1", "jiqiang_1", "sandan_1",    "juji_1",    "shouqiang_2", "jiqiang_2",
     "sandan_2",    "juji_2",    "shouqiang_3", "jiqiang_3", "sandan_3",    "juji_3",
     "shouqiang_4", "jiqiang_4", "sandan_4",    "juji_4",    "jiateling",   "huojiantong",
 };
@@ -25,17 +25,28 @@ constexpr const char* kGunKeys[UISetLayerb::kGunTypeNum] = {
 // Keys of the attribute numbers; 7 and 8 have no table entry.
 const char* attributeKey(int attribute) {
     switch (attribute) {
-        case 0: return "hurt";
-        case 1: return "capacity";
-        case 2: return "loadSpeed";
-        case 3: return "shootSpeed";
-        case 4: return "shootNum";
-        case 5: return "bulletInterval";
-        case 6: return "shuttleInterval";
-        case 9: return "money";
-        case 10: return "zuanshi";
-        case 11: return "bulletmoney";
-        default: return nullptr;
+        case 0:
+            return "hurt";
+        case 1:
+            return "capacity";
+        case 2:
+            return "loadSpeed";
+        case 3:
+            return "shootSpeed";
+        case 4:
+            return "shootNum";
+        case 5:
+            return "bulletInterval";
+        case 6:
+            return "shuttleInterval";
+        case 9:
+            return "money";
+        case 10:
+            return "zuanshi";
+        case 11:
+            return "bulletmoney";
+        default:
+            return nullptr;
     }
 }
 
@@ -83,7 +94,9 @@ UISetLayerb* UISetLayerb::shared() {
     return s_pShared;
 }
 
-UISetLayerb* UISetLayerb::sharedIfExists() { return s_pShared; }
+UISetLayerb* UISetLayerb::sharedIfExists() {
+    return s_pShared;
+}
 
 void UISetLayerb::purgeShared() {
     UISetLayerb* state = s_pShared;
@@ -188,19 +201,29 @@ std::string UISetLayerb::encodeCurrency(int32_t count) {
     return engine::base64Encode(std::string_view(text, static_cast<size_t>(n)));
 }
 
-int32_t UISetLayerb::getCoinsValue() const { return decodeCurrency(m_sCoins); }
-int32_t UISetLayerb::getGemsValue() const { return decodeCurrency(m_sGems); }
-void UISetLayerb::setCoinsValue(int32_t count) { m_sCoins = encodeCurrency(count); }
-void UISetLayerb::setGemsValue(int32_t count) { m_sGems = encodeCurrency(count); }
+int32_t UISetLayerb::getCoinsValue() const {
+    return decodeCurrency(m_sCoins);
+}
+int32_t UISetLayerb::getGemsValue() const {
+    return decodeCurrency(m_sGems);
+}
+void UISetLayerb::setCoinsValue(int32_t count) {
+    m_sCoins = encodeCurrency(count);
+}
+void UISetLayerb::setGemsValue(int32_t count) {
+    m_sGems = encodeCurrency(count);
+}
 
 void UISetLayerb::alterCoinsNum(int64_t amount, bool save) {
-    const int64_t sum = static_cast<int64_t>(getCoinsValue()) + std::clamp<int64_t>(amount, -(int64_t{1} << 40), int64_t{1} << 40);
+    const int64_t sum = static_cast<int64_t>(getCoinsValue()) +
+                        std::clamp<int64_t>(amount, -(int64_t{1} << 40), int64_t{1} << 40);
     setCoinsValue(clampCurrency(sum));
     if (save) GameRecord::SaveGameProgress();
 }
 
 void UISetLayerb::alterGemsNum(int64_t amount) {
-    const int64_t sum = static_cast<int64_t>(getGemsValue()) + std::clamp<int64_t>(amount, -(int64_t{1} << 40), int64_t{1} << 40);
+    const int64_t sum = static_cast<int64_t>(getGemsValue()) +
+                        std::clamp<int64_t>(amount, -(int64_t{1} << 40), int64_t{1} << 40);
     setGemsValue(clampCurrency(sum));
     GameRecord::SaveGameProgress();
 }
@@ -212,9 +235,13 @@ void UISetLayerb::setFirstJiatelin(bool flag) {
 
 // ------------------------------------------------------------------------------ guns and tables
 
-const char* UISetLayerb::gunKeyOfType(int gun) { return validGun(gun) ? kGunKeys[gun] : kGunKeys[0]; }
+const char* UISetLayerb::gunKeyOfType(int gun) {
+    return validGun(gun) ? kGunKeys[gun] : kGunKeys[0];
+}
 
-const engine::ValueMap& UISetLayerb::gunDictionary(int gun) const { return m_dWeaponTable.mapFor(gunKeyOfType(gun)); }
+const engine::ValueMap& UISetLayerb::gunDictionary(int gun) const {
+    return m_dWeaponTable.mapFor(gunKeyOfType(gun));
+}
 
 bool UISetLayerb::isGunHasBuy(int gun) const {
     return std::find(m_vBoughtGuns.begin(), m_vBoughtGuns.end(), gun) != m_vBoughtGuns.end();
@@ -229,7 +256,9 @@ bool UISetLayerb::isGunHasUnClock(int gun) const {
     return std::find(m_vUnClockGuns.begin(), m_vUnClockGuns.end(), gun) != m_vUnClockGuns.end();
 }
 
-void UISetLayerb::unClockAGun(int gun) { m_vUnClockGuns.push_back(gun); }
+void UISetLayerb::unClockAGun(int gun) {
+    m_vUnClockGuns.push_back(gun);
+}
 
 bool UISetLayerb::isGunHasEquip(int gun) const {
     for (int slot = 0; slot < kLoadoutSlotNum; ++slot)
@@ -334,10 +363,14 @@ float UISetLayerb::getValueOfGunAttribute(int gun, int attribute, int kind) cons
     const engine::ValueMap& graded = gunDict.mapFor(key);
     const engine::ValueMap& grade = graded.mapFor(gradeKey(getGradeOfGunAttribute(gun, attribute)));
     switch (kind) {
-        case 0: return graded.floatFor("gradeNum");
-        case 1: return grade.floatFor("xingxing");
-        case 2: return grade.floatFor("value");
-        default: return 0.0f;
+        case 0:
+            return graded.floatFor("gradeNum");
+        case 1:
+            return grade.floatFor("xingxing");
+        case 2:
+            return grade.floatFor("value");
+        default:
+            return 0.0f;
     }
 }
 
@@ -350,10 +383,14 @@ std::string UISetLayerb::getValueOfGunAttributeCString(int gun, int attribute, i
     const engine::ValueMap& graded = gunDict.mapFor(key);
     const engine::ValueMap& grade = graded.mapFor(gradeKey(getGradeOfGunAttribute(gun, attribute)));
     switch (kind) {
-        case 0: return graded.stringFor("gradeNum");
-        case 1: return grade.stringFor("xingxing");
-        case 2: return grade.stringFor("value");
-        default: return {};
+        case 0:
+            return graded.stringFor("gradeNum");
+        case 1:
+            return grade.stringFor("xingxing");
+        case 2:
+            return grade.stringFor("value");
+        default:
+            return {};
     }
 }
 
@@ -423,8 +460,12 @@ void UISetLayerb::unClockGunNeedLevelM(int gun, int* difficulty, int* chapter, i
 
 // ------------------------------------------------------------------------------------ progress
 
-bool UISetLayerb::validChapter(int d, int c) { return d >= 0 && d < kDifficultNum && c >= 0 && c < kBigLevelNum; }
-bool UISetLayerb::validLevel(int d, int c, int l) { return validChapter(d, c) && l >= 0 && l < kLittleLevelNum; }
+bool UISetLayerb::validChapter(int d, int c) {
+    return d >= 0 && d < kDifficultNum && c >= 0 && c < kBigLevelNum;
+}
+bool UISetLayerb::validLevel(int d, int c, int l) {
+    return validChapter(d, c) && l >= 0 && l < kLittleLevelNum;
+}
 
 bool UISetLayerb::isDifficultLevelUnClock(int d) const {
     return d >= 0 && d < kDifficultNum && m_aDifficultUnClock[d] == 1;
@@ -436,7 +477,9 @@ void UISetLayerb::unClockDifficultLevel(int d) {
     GameRecord::SaveGameProgress();
 }
 
-bool UISetLayerb::isBigLevelUnClock(int d, int c) const { return validChapter(d, c) && m_aBigLevels[d][c][0] == 1; }
+bool UISetLayerb::isBigLevelUnClock(int d, int c) const {
+    return validChapter(d, c) && m_aBigLevels[d][c][0] == 1;
+}
 
 void UISetLayerb::unClockBigLevel(int d, int c) {
     if (!validChapter(d, c)) return;
@@ -537,8 +580,10 @@ void UISetLayerb::resetATask(int slot, bool hard) {
     // hold more ids than there are slots, so this ends; the cap only guards a broken generator.
     int id = -1;
     for (int attempt = 0; attempt < 100000; ++attempt) {
-        id = hard ? kHardTaskPool[static_cast<size_t>(gameRand() % static_cast<int>(kHardTaskPool.size()))]
-                  : kNormalTaskPool[static_cast<size_t>(gameRand() % static_cast<int>(kNormalTaskPool.size()))];
+        id =
+            hard
+                ? kHardTaskPool[static_cast<size_t>(gameRand() % static_cast<int>(kHardTaskPool.size()))]
+                : kNormalTaskPool[static_cast<size_t>(gameRand() % static_cast<int>(kNormalTaskPool.size()))];
         const bool taken = std::any_of(m_aTasks.begin(), m_aTasks.end(),
                                        [id](const DailyTaskSlot& t) { return t.m_nTaskID == id; });
         if (!taken) break;
@@ -558,9 +603,13 @@ void UISetLayerb::fillTaskInfo(int slot, int id) {
 
 // --------------------------------------------------------------------------------- daily bonus
 
-int32_t UISetLayerb::dailyBonusTimeNow() { return static_cast<int32_t>(Tools::millisecondNow() / 1000.0); }
+int32_t UISetLayerb::dailyBonusTimeNow() {
+    return static_cast<int32_t>(Tools::millisecondNow() / 1000.0);
+}
 
-bool UISetLayerb::isDailyBonusDue() const { return m_nNextDailyBonusTime < dailyBonusTimeNow(); }
+bool UISetLayerb::isDailyBonusDue() const {
+    return m_nNextDailyBonusTime < dailyBonusTimeNow();
+}
 
 bool UISetLayerb::grantDailyBonus() {
     const int32_t now = dailyBonusTimeNow();

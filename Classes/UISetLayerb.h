@@ -32,10 +32,10 @@ public:
     static constexpr int kDifficultNum = 3;
     static constexpr int kBigLevelNum = 6;
     static constexpr int kLittleLevelNum = 8;
-    static constexpr int kGunTypeNum = 18;    // GunType 0-17
+    static constexpr int kGunTypeNum = 18;  // GunType 0-17
     static constexpr int kGunAttributeNum = 8;
     static constexpr int kSkillNum = 9;
-    static constexpr int kGunSlotNum = 6;     // GunSlot 0-5
+    static constexpr int kGunSlotNum = 6;  // GunSlot 0-5
     static constexpr int kLoadoutSlotNum = 4;
     static constexpr int kTaskSlotNum = 5;
     static constexpr int kNoGun = 22;
@@ -282,7 +282,7 @@ public:
     void replaceToLittleLevelUI();  // 2
     // 4; level loading instead while the store tutorial is undone and gun 1 is still locked.
     void replaceToUIStore();
-    void replaceToLoading();        // 5
+    void replaceToLoading();  // 5
     // Drop unused frames and textures, then load the menu set / the battle set.
     void releaseAndRetainCCSpriteFrameCache_Game2UI();
     void releaseAndRetainCCSpriteFrameCache_UI2Game();

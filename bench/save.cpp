@@ -1,7 +1,6 @@
 // The save write the game does after nearly every change (encode, write a temporary file, flush,
 // rename over the save, read it back for the cloud sync) and the load at start.
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <cstdlib>

@@ -51,8 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (s->getGunTypeOfID(4) != UISetLayerb::kGatling || s->getGunTypeOfID(5) != UISetLayerb::kRocketLauncher)
         std::abort();
     if (s->m_nCurGunSlot < 0 || s->m_nCurGunSlot >= UISetLayerb::kGunSlotNum) std::abort();
-    // What was read encodes again without trouble.
-    const std::vector<uint8_t> again = GameRecord::encode(*s);
-    if (again.size() < 2909) std::abort();
+    // Whatever was read, the record it writes reads back to the same record.
+    const std::vector<uint8_t> written = GameRecord::encode(*s);
+    GameRecord::decode(written.data(), written.size(), *s);
+    if (GameRecord::encode(*s) != written) std::abort();
     return 0;
 }

@@ -43,7 +43,9 @@ int32_t ProjReader::Cursor::readInt() {
     return static_cast<int32_t>(u);
 }
 
-bool ProjReader::Cursor::readFlag() { return readInt() == 1; }
+bool ProjReader::Cursor::readFlag() {
+    return readInt() == 1;
+}
 
 uint8_t ProjReader::Cursor::readByte() {
     const uint8_t* p = nullptr;
@@ -63,7 +65,8 @@ std::string ProjReader::Cursor::readString() {
     take(static_cast<size_t>(n), &p);
     const char* chars = reinterpret_cast<const char*>(p);
     const void* zero = n > 0 ? std::memchr(chars, 0, static_cast<size_t>(n)) : nullptr;
-    const size_t len = zero ? static_cast<size_t>(static_cast<const char*>(zero) - chars) : static_cast<size_t>(n);
+    const size_t len =
+        zero ? static_cast<size_t>(static_cast<const char*>(zero) - chars) : static_cast<size_t>(n);
     return std::string(chars, len);
 }
 
@@ -94,9 +97,13 @@ void ProjReader::WriteInt(std::vector<uint8_t>& out, int32_t value) {
     out.push_back(static_cast<uint8_t>((u >> 24) & 0xFF));
 }
 
-void ProjReader::WriteFlag(std::vector<uint8_t>& out, bool value) { WriteInt(out, value ? 1 : 0); }
+void ProjReader::WriteFlag(std::vector<uint8_t>& out, bool value) {
+    WriteInt(out, value ? 1 : 0);
+}
 
-void ProjReader::WriteByte(std::vector<uint8_t>& out, uint8_t value) { out.push_back(value); }
+void ProjReader::WriteByte(std::vector<uint8_t>& out, uint8_t value) {
+    out.push_back(value);
+}
 
 void ProjReader::WriteString(std::vector<uint8_t>& out, std::string_view text) {
     const size_t n = std::min<size_t>(text.size(), static_cast<size_t>(std::numeric_limits<int32_t>::max()));
@@ -135,12 +142,13 @@ std::string ProjReader::CopyFile(const std::string& key, const engine::Data& con
     engine::FileUtils* files = engine::FileUtils::getInstance();
     std::string source = files->fullPathForFilename(key);
     if (content.isNull()) {
-        engine::logf(engine::LogLevel::Error, kTag, "copy data from [%s] failed: the packaged file cannot be read.",
-                     key.c_str());
+        engine::logf(engine::LogLevel::Error, kTag,
+                     "copy data from [%s] failed: the packaged file cannot be read.", key.c_str());
         return {};
     }
     if (source.empty()) source = key;
-    engine::logf(engine::LogLevel::Info, kTag, "copy data from [%s] to [%s].", source.c_str(), destination.c_str());
+    engine::logf(engine::LogLevel::Info, kTag, "copy data from [%s] to [%s].", source.c_str(),
+                 destination.c_str());
     if (!files->writeFileAtomically(destination, content.bytes(), content.size())) {
         engine::logf(engine::LogLevel::Error, kTag, "copy data to [%s] failed: cannot write the copy.",
                      destination.c_str());

@@ -8,7 +8,9 @@ namespace {
 
 using Currency = StateTest;
 
-std::string b64(const std::string& text) { return engine::base64Encode(text); }
+std::string b64(const std::string& text) {
+    return engine::base64Encode(text);
+}
 
 TEST_F(Currency, ConstructorStartsAtTwoThousandCoinsAndFiveGems) {
     const UISetLayerb* s = UISetLayerb::shared();
@@ -26,9 +28,14 @@ TEST_F(Currency, AlterComputesWideAndClamps) {
         int32_t expected;
     };
     const Case cases[] = {
-        {2000, -5000, 0},          {2000, 500, 2500},         {0, 0, 0},
-        {kMax - 10, 100, kMax},    {kMax, kMax, kMax},        {100, -100, 0},
-        {-50, 20, 0},              {5, std::numeric_limits<int64_t>::min(), 0},
+        {2000, -5000, 0},
+        {2000, 500, 2500},
+        {0, 0, 0},
+        {kMax - 10, 100, kMax},
+        {kMax, kMax, kMax},
+        {100, -100, 0},
+        {-50, 20, 0},
+        {5, std::numeric_limits<int64_t>::min(), 0},
         {5, std::numeric_limits<int64_t>::max(), kMax},
     };
     UISetLayerb* s = UISetLayerb::shared();

@@ -109,20 +109,19 @@ TEST_F(GunTable, AttributeLookupsByKind) {
         float value;
     };
     const Case cases[] = {
-        {1, 2, 3, 1.0f},     // capacity 30 / (0.5 * 60)
-        {0, 0, 0, 2.0f},     // gradeNum
-        {0, 0, 1, 3.0f},     // xingxing of grade 0
-        {0, 0, 2, 10.0f},    // value of grade 0
-        {0, 0, 7, 0.0f},     // unknown kind
-        {1, 9, 0, 3000.0f},  // money, kind ignored
-        {1, 10, 2, 20.0f},   // zuanshi
-        {2, 11, 1, 2.0f},    // bulletmoney
-        {2, 9, 2, 4500.0f},  // money written as text
-        {2, 4, 0, 5.0f},     // shootNum, kind ignored
-        {1, 7, 2, 0.0f},     // attributes 7 and 8 have no entry
-        {1, 8, 2, 0.0f},
-        {5, 0, 2, 0.0f},     // a gun missing from the table
-        {40, 0, 2, 10.0f},   // other values use the first pistol
+        {1, 2, 3, 1.0f},                      // capacity 30 / (0.5 * 60)
+        {0, 0, 0, 2.0f},                      // gradeNum
+        {0, 0, 1, 3.0f},                      // xingxing of grade 0
+        {0, 0, 2, 10.0f},                     // value of grade 0
+        {0, 0, 7, 0.0f},                      // unknown kind
+        {1, 9, 0, 3000.0f},                   // money, kind ignored
+        {1, 10, 2, 20.0f},                    // zuanshi
+        {2, 11, 1, 2.0f},                     // bulletmoney
+        {2, 9, 2, 4500.0f},                   // money written as text
+        {2, 4, 0, 5.0f},                      // shootNum, kind ignored
+        {1, 7, 2, 0.0f},                      // attributes 7 and 8 have no entry
+        {1, 8, 2, 0.0f},    {5, 0, 2, 0.0f},  // a gun missing from the table
+        {40, 0, 2, 10.0f},                    // other values use the first pistol
     };
     for (const Case& k : cases)
         EXPECT_FLOAT_EQ(s->getValueOfGunAttribute(k.gun, k.attribute, k.kind), k.value)
@@ -145,7 +144,7 @@ TEST_F(GunTable, GradesAndUpgradeToTop) {
     EXPECT_EQ(s->getGradeOfGunAttribute(2, 1), 2);
     EXPECT_EQ(s->getGradeOfGunAttribute(2, 2), 1);
     EXPECT_EQ(s->getGradeOfGunAttribute(2, 3), 2);  // not raised
-    s->updateGunAttributeOnce(99, 0);  // ignored
+    s->updateGunAttributeOnce(99, 0);               // ignored
     s->updateGunAttributeOnce(0, 8);
     EXPECT_EQ(s->getGradeOfGunAttribute(0, 8), 0);
 }
@@ -181,8 +180,9 @@ TEST_F(GunTable, UnlockPairs) {
     struct Case {
         int d, c, l, gun;
     };
-    const Case pairs[] = {{0, 0, 0, 1},  {0, 0, 4, 2},  {0, 0, 7, 3},  {0, 1, 1, 4},  {0, 1, 3, 5},  {0, 1, 6, 6},
-                          {0, 2, 1, 7},  {0, 2, 7, 8},  {0, 3, 2, 9},  {0, 3, 7, 10}, {0, 4, 4, 11}, {0, 5, 7, 17},
+    const Case pairs[] = {{0, 0, 0, 1},  {0, 0, 4, 2},  {0, 0, 7, 3},  {0, 1, 1, 4},
+                          {0, 1, 3, 5},  {0, 1, 6, 6},  {0, 2, 1, 7},  {0, 2, 7, 8},
+                          {0, 3, 2, 9},  {0, 3, 7, 10}, {0, 4, 4, 11}, {0, 5, 7, 17},
                           {1, 0, 0, 12}, {1, 0, 4, 13}, {1, 1, 0, 14}, {1, 1, 4, 15}};
     for (const Case& k : pairs) {
         EXPECT_EQ(UISetLayerb::getUnClockGunFromLevel(k.d, k.c, k.l), k.gun);

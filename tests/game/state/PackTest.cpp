@@ -25,7 +25,8 @@ TEST_F(SamplePack, EveryGunHasEveryAttribute) {
         EXPECT_GT(s->getValueOfGunAttribute(gun, 1, 2), 0.0f) << gun;
         EXPECT_GT(s->getValueOfGunAttribute(gun, 2, 3), 0.0f) << gun;
         EXPECT_GE(s->getValueOfGunAttribute(gun, 4, 0), 1.0f) << gun;
-        EXPECT_TRUE(dict.contains("money") && dict.contains("zuanshi") && dict.contains("bulletmoney")) << gun;
+        EXPECT_TRUE(dict.contains("money") && dict.contains("zuanshi") && dict.contains("bulletmoney"))
+            << gun;
     }
     // Later models of a family hit harder.
     for (int gun = 4; gun < 16; ++gun)
@@ -38,7 +39,8 @@ TEST_F(SamplePack, EverySkillHasItsGrades) {
         const int top = static_cast<int>(s->getSkillUpdateInfo(skill, 3, 1));
         ASSERT_GE(top, 2) << skill;
         for (int grade = 1; grade <= top; ++grade) {
-            EXPECT_FALSE(s->getSkillUpdateInfoStrOfCURVALUE(skill, 2, grade).empty()) << skill << "/" << grade;
+            EXPECT_FALSE(s->getSkillUpdateInfoStrOfCURVALUE(skill, 2, grade).empty())
+                << skill << "/" << grade;
             if (grade > 1) {
                 EXPECT_GT(s->getSkillUpdateInfo(skill, 2, grade), s->getSkillUpdateInfo(skill, 2, grade - 1))
                     << skill << "/" << grade;
@@ -50,14 +52,16 @@ TEST_F(SamplePack, EverySkillHasItsGrades) {
 
 TEST_F(SamplePack, TextsForEveryTaskAndEnemiesForTheSpawns) {
     const UISetLayerb* s = UISetLayerb::shared();
-    const char* keys[] = {"TASK_XIAOMIE500S",  "TASK_XIAOMIE1000S",  "TASK_XIAOMIE3000S",   "TASK_XIAOMIE2BOSS",
-                          "TASK_XIAOMIE5BOSS", "TASK_XIAOMIE10BOSS", "TASK_GET3S",          "TASK_GET5S",
-                          "TASK_GET10S",       "TASK_UPDATE1W",      "TASK_UPDATE2W",       "TASK_UPDATE3W",
-                          "TASK_XIAOMIE100BOMB", "TASK_XIAOMIE200BOMB", "TASK_XIAOMIE500BOMB", "TASK_UPDATE1SKILL",
-                          "TASK_UPDATE2SKILL", "TASK_UPDATE3SKILL"};
+    const char* keys[] = {"TASK_XIAOMIE500S",    "TASK_XIAOMIE1000S",   "TASK_XIAOMIE3000S",
+                          "TASK_XIAOMIE2BOSS",   "TASK_XIAOMIE5BOSS",   "TASK_XIAOMIE10BOSS",
+                          "TASK_GET3S",          "TASK_GET5S",          "TASK_GET10S",
+                          "TASK_UPDATE1W",       "TASK_UPDATE2W",       "TASK_UPDATE3W",
+                          "TASK_XIAOMIE100BOMB", "TASK_XIAOMIE200BOMB", "TASK_XIAOMIE500BOMB",
+                          "TASK_UPDATE1SKILL",   "TASK_UPDATE2SKILL",   "TASK_UPDATE3SKILL"};
     for (const char* k : keys) EXPECT_FALSE(s->m_dTextTable.stringFor(k).empty()) << k;
-    for (const char* kind : {"chef", "dama", "boy", "girl", "dog", "boy_max", "police", "police_max", "worker",
-                             "zombie", "zombie_max", "worker_max", "boss01", "boss2", "zhizhu", "boss03"}) {
+    for (const char* kind :
+         {"chef", "dama", "boy", "girl", "dog", "boy_max", "police", "police_max", "worker", "zombie",
+          "zombie_max", "worker_max", "boss01", "boss2", "zhizhu", "boss03"}) {
         for (int v = 1; v <= 4; ++v) {
             char name[32];
             std::snprintf(name, sizeof name, "%s_%d", kind, v);

@@ -172,8 +172,8 @@ TEST_F(ProjReaderCopy, CopiesPackagedFileUnderFlattenedName) {
     const std::string dest = ProjReader::CopyFile("anim/hero0.dat");
     EXPECT_EQ(dest, (m_root / "writable" / "anim_hero0.dat").string());
     EXPECT_EQ(slurp(dest), std::string("\x01\x00\x02", 3));
-    const std::string line = "copy data from [" + (m_root / "res" / "anim" / "hero0.dat").string() + "] to [" +
-                             dest + "].";
+    const std::string line =
+        "copy data from [" + (m_root / "res" / "anim" / "hero0.dat").string() + "] to [" + dest + "].";
     EXPECT_TRUE(logged(line)) << line;
 }
 

@@ -19,16 +19,16 @@ void putInt(std::vector<uint8_t>& b, size_t offset, int32_t v) {
 }
 
 // Offsets of a new game's items in its 2909-byte file.
-constexpr size_t kCoinsAt = 30;       // item 10
-constexpr size_t kEquipAt = 50;       // item 12
-constexpr size_t kBoughtAt = 666;     // item 15
-constexpr size_t kUnlockedAt = 678;   // item 16
-constexpr size_t kFirstPlayAt = 2618; // item 22
-constexpr size_t kDayNumAt = 2754;    // item 30
-constexpr size_t kReserved1At = 2878; // item 32
-constexpr size_t kReserved2At = 2879; // item 33
-constexpr size_t kReserved3At = 2887; // item 35
-constexpr size_t kPasswordAt = 2901;  // item 40
+constexpr size_t kCoinsAt = 30;        // item 10
+constexpr size_t kEquipAt = 50;        // item 12
+constexpr size_t kBoughtAt = 666;      // item 15
+constexpr size_t kUnlockedAt = 678;    // item 16
+constexpr size_t kFirstPlayAt = 2618;  // item 22
+constexpr size_t kDayNumAt = 2754;     // item 30
+constexpr size_t kReserved1At = 2878;  // item 32
+constexpr size_t kReserved2At = 2879;  // item 33
+constexpr size_t kReserved3At = 2887;  // item 35
+constexpr size_t kPasswordAt = 2901;   // item 40
 
 using SaveFile = StateTest;
 
@@ -36,8 +36,8 @@ TEST_F(SaveFile, NewGameFileHasTheFixedLayout) {
     bootNewGame();
     const std::vector<uint8_t> b = readSave();
     ASSERT_EQ(b.size(), 2909u);
-    EXPECT_EQ(intAt(b, 0), 1);  // bombs
-    EXPECT_EQ(intAt(b, 4), 1);  // freezes
+    EXPECT_EQ(intAt(b, 0), 1);      // bombs
+    EXPECT_EQ(intAt(b, 4), 1);      // freezes
     EXPECT_EQ(intAt(b, 24), 5700);  // creation day
     EXPECT_EQ(intAt(b, kCoinsAt), 8);
     EXPECT_EQ(std::string(b.begin() + kCoinsAt + 4, b.begin() + kCoinsAt + 12), "MjAwMA==");
@@ -89,9 +89,9 @@ TEST_F(SaveFile, NewGameRoundTripsThroughSaveAndLoad) {
 TEST_F(SaveFile, FlagsAreTrueOnlyForOne) {
     bootNewGame();
     std::vector<uint8_t> b = readSave();
-    putInt(b, kFirstPlayAt, 2);      // first-play flag
-    putInt(b, kFirstPlayAt + 4, 1);  // coin magnet
-    putInt(b, kFirstPlayAt + 8, -1); // first-gatling flag
+    putInt(b, kFirstPlayAt, 2);       // first-play flag
+    putInt(b, kFirstPlayAt + 4, 1);   // coin magnet
+    putInt(b, kFirstPlayAt + 8, -1);  // first-gatling flag
     writeSave(b);
     GameRecord::LoadGameProgress();
     const UISetLayerb* s = UISetLayerb::shared();
@@ -112,7 +112,8 @@ TEST_F(SaveFile, ReservedItemsCarryThroughAndPasswordIsDropped) {
     ASSERT_EQ(intAt(b, passwordAt), 0);
     std::vector<uint8_t> password;
     ProjReader::WriteString(password, "hunter2");
-    b.erase(b.begin() + static_cast<std::ptrdiff_t>(passwordAt), b.begin() + static_cast<std::ptrdiff_t>(passwordAt + 4));
+    b.erase(b.begin() + static_cast<std::ptrdiff_t>(passwordAt),
+            b.begin() + static_cast<std::ptrdiff_t>(passwordAt + 4));
     b.insert(b.begin() + static_cast<std::ptrdiff_t>(passwordAt), password.begin(), password.end());
     writeSave(b);
 
@@ -164,9 +165,10 @@ TEST_F(SaveFile, AbsurdCountsEndTheReadWithoutCrashing) {
         size_t offset;
         int32_t value;
     };
-    for (const Case& k : {Case{"coin text huge", kCoinsAt, 0x7FFFFFFF}, Case{"coin text negative", kCoinsAt, -8},
-                          Case{"bought list huge", kBoughtAt, 0x7FFFFFFF},
-                          Case{"bought list negative", kBoughtAt, -1}, Case{"bought list just too long", kBoughtAt, 560}}) {
+    for (const Case& k :
+         {Case{"coin text huge", kCoinsAt, 0x7FFFFFFF}, Case{"coin text negative", kCoinsAt, -8},
+          Case{"bought list huge", kBoughtAt, 0x7FFFFFFF}, Case{"bought list negative", kBoughtAt, -1},
+          Case{"bought list just too long", kBoughtAt, 560}}) {
         std::vector<uint8_t> b = good;
         putInt(b, k.offset, k.value);
         writeSave(b);
@@ -184,11 +186,11 @@ TEST_F(SaveFile, AbsurdCountsEndTheReadWithoutCrashing) {
 TEST_F(SaveFile, IndicesFromTheFileAreRangeChecked) {
     bootNewGame();
     std::vector<uint8_t> b = readSave();
-    putInt(b, 20, 99);                 // current slot
-    putInt(b, kEquipAt, 1000);         // loadout slot 0
-    putInt(b, kEquipAt + 16, 3);       // slot 4 must stay the gatling
-    putInt(b, kEquipAt + 20, -7);      // slot 5 must stay the rocket launcher
-    putInt(b, kDayNumAt + 4, 4000);    // a task id past the table
+    putInt(b, 20, 99);               // current slot
+    putInt(b, kEquipAt, 1000);       // loadout slot 0
+    putInt(b, kEquipAt + 16, 3);     // slot 4 must stay the gatling
+    putInt(b, kEquipAt + 20, -7);    // slot 5 must stay the rocket launcher
+    putInt(b, kDayNumAt + 4, 4000);  // a task id past the table
     writeSave(b);
     GameRecord::LoadGameProgress();
     UISetLayerb* s = UISetLayerb::shared();

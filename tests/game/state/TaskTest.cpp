@@ -45,7 +45,8 @@ TEST_F(DailyTasks, RandomRollsAreAlwaysDistinctAndFromTheirPools) {
         const std::vector<int> got = ids(s);
         EXPECT_EQ(std::set<int>(got.begin(), got.end()).size(), 5u);
         for (size_t slot = 0; slot < 5; ++slot)
-            EXPECT_TRUE((slot % 2 == 0 ? hard : normal).count(got[slot])) << "slot " << slot << " id " << got[slot];
+            EXPECT_TRUE((slot % 2 == 0 ? hard : normal).count(got[slot]))
+                << "slot " << slot << " id " << got[slot];
     }
 }
 
@@ -97,11 +98,11 @@ TEST_F(DailyTasks, FirstOfMonthAfterThirtyFirstKeepsTasks) {
 TEST_F(DailyTasks, CountingTouchesOnlyRunningSlotsOfTheGroup) {
     UISetLayerb* s = UISetLayerb::shared();
     GameTask* tasks = GameTask::shared();
-    s->m_aTasks = {{{0, 1, 0, 2, 500, 0},      // running, event 0
-                    {1, 0, 5, 5, 1000, 0},     // claimable: not counted
-                    {2, 2, 9, 9, 0, 4},        // claimed: not counted
-                    {3, 1, 0, 2, 500, 0},      // another group
-                    {9, 1, 0, 1, 0, 1}}};      // target 1, event 3
+    s->m_aTasks = {{{0, 1, 0, 2, 500, 0},     // running, event 0
+                    {1, 0, 5, 5, 1000, 0},    // claimable: not counted
+                    {2, 2, 9, 9, 0, 4},       // claimed: not counted
+                    {3, 1, 0, 2, 500, 0},     // another group
+                    {9, 1, 0, 1, 0, 1}}};     // target 1, event 3
     EXPECT_TRUE(tasks->isHasCompleteTask());  // slot 1
     tasks->updateData(TaskEvent_KillEnemy);
     EXPECT_EQ(s->m_aTasks[0].m_nProgress, 1);

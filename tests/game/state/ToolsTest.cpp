@@ -16,8 +16,8 @@ TEST_F(ToolsCalendar, DayNumberUsesThirtyDayMonths) {
         int64_t day;
     };
     const Case cases[] = {
-        {2015, 7, 15, 5700}, {2026, 1, 31, 26 * 365 + 61}, {2026, 2, 1, 26 * 365 + 61},
-        {2026, 2, 28, 26 * 365 + 88}, {2026, 3, 1, 26 * 365 + 91}, {2000, 1, 1, 31},
+        {2015, 7, 15, 5700},          {2026, 1, 31, 26 * 365 + 61}, {2026, 2, 1, 26 * 365 + 61},
+        {2026, 2, 28, 26 * 365 + 88}, {2026, 3, 1, 26 * 365 + 91},  {2000, 1, 1, 31},
     };
     for (const Case& k : cases) {
         engine::Clock::setFixed(unixOf(k.y, k.m, k.d), 0, 0);
@@ -34,7 +34,8 @@ TEST_F(ToolsCalendar, DayNumberFollowsTheLocalZone) {
 
 TEST_F(ToolsCalendar, MillisecondNowCountsCalendarSeconds) {
     engine::Clock::setFixed(unixOf(2026, 3, 14, 0) + 3 * 3600 + 25 * 60 + 7, 0, 0);
-    EXPECT_DOUBLE_EQ(Tools::millisecondNow(), 2026.0 * 31536000 + 3 * 2592000.0 + 14 * 86400.0 + 3 * 3600 + 25 * 60 + 7);
+    EXPECT_DOUBLE_EQ(Tools::millisecondNow(),
+                     2026.0 * 31536000 + 3 * 2592000.0 + 14 * 86400.0 + 3 * 3600 + 25 * 60 + 7);
     // Midnight after a 31st equals the start of that 31st.
     engine::Clock::setFixed(unixOf(2026, 3, 31, 0), 0, 0);
     const double start31 = Tools::millisecondNow();
@@ -47,8 +48,8 @@ TEST(ToolsTurning, StepsTheShorterWayRound) {
         float current, target, step, result;
     };
     const Case cases[] = {
-        {350, 10, 11, 1}, {100, 95, 10, 95}, {10, 350, 5, 5}, {10, 350, 30, -10},
-        {0, 90, 11, 11},  {90, 90, 11, 90},  {-10, 20, 11, 361 - 360}, {170, 350, 11, 181},
+        {350, 10, 11, 1}, {100, 95, 10, 95},  {10, 350, 5, 5},          {10, 350, 30, -10},
+        {0, 90, 11, 11},  {90, 90, 11, 90},   {-10, 20, 11, 361 - 360}, {170, 350, 11, 181},
         {20, 201, 11, 9}, {200, 20, 500, 20},
     };
     for (const Case& k : cases)
@@ -83,7 +84,8 @@ TEST(ToolsGunFamily, FamiliesByModel) {
     EXPECT_TRUE(Tools::isJiaTeLing(16));
     EXPECT_TRUE(Tools::isHuojian(17));
     for (int g : {16, 17, 20, 22, -4})
-        EXPECT_FALSE(Tools::isShouQiang(g) || Tools::isJiQiang(g) || Tools::isSanDanQiang(g) || Tools::isJujiQiang(g));
+        EXPECT_FALSE(Tools::isShouQiang(g) || Tools::isJiQiang(g) || Tools::isSanDanQiang(g) ||
+                     Tools::isJujiQiang(g));
 }
 
 TEST(ToolsTexts, SplitKeepsEmptyPiecesAndNothingAfterTheLast) {
@@ -170,8 +172,12 @@ TEST_F(ToolsRandom, SpreadAngleDistribution) {
         int draw;
         float angle;
     };
-    const Case cases[] = {{0, 0.017453292f},        {third + 5, 0.017453292f}, {2 * third + 5, 0.0f},
-                          {4 * third + 5, 0.034906585f}, {5 * third + 5, 0.034906585f}, {9 * third + 5, 0.0f}};
+    const Case cases[] = {{0, 0.017453292f},
+                          {third + 5, 0.017453292f},
+                          {2 * third + 5, 0.0f},
+                          {4 * third + 5, 0.034906585f},
+                          {5 * third + 5, 0.034906585f},
+                          {9 * third + 5, 0.0f}};
     for (const Case& k : cases) {
         engine::Random::script({k.draw});
         EXPECT_FLOAT_EQ(Tools::getRandomDEGREEN1_2(), k.angle) << k.draw;
