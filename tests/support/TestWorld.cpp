@@ -5,17 +5,24 @@
 #include <filesystem>
 #include <mutex>
 
+#include "engine/AudioEngine.h"
 #include "engine/AutoreleasePool.h"
+#include "engine/BMFontConfig.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/HttpClient.h"
 #include "engine/MainThread.h"
 #include "engine/Node.h"
 #include "engine/NodeDump.h"
+#include "engine/NotificationCenter.h"
 #include "engine/Process.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
 #include "engine/Touch.h"
+#include "engine/UserDefault.h"
 #include "support/Paths.h"
 
 namespace testsupport {
@@ -83,6 +90,15 @@ void resetWorld() {
     engine::MainThread::clear();
     for (const auto& hook : resetHooks()) hook();
     engine::AutoreleasePool::instance().drain();
+    // The engine's own singletons last, after the game's have let go of what they held.
+    engine::HttpClient::destroyInstance();
+    engine::MainThread::clear();
+    engine::NotificationCenter::destroyInstance();
+    engine::AudioEngine::destroyInstance();
+    engine::UserDefault::destroyInstance();
+    engine::SpriteFrameCache::destroyInstance();
+    engine::TextureCache::destroyInstance();
+    engine::BMFontConfig::purgeCache();
     engine::FileUtils::destroyInstance();
 }
 
