@@ -203,6 +203,7 @@ void PlayfabHelper::OnLoginSuccess(const LoginResult& result, bool byEmail, cons
         state->m_bAccountRegistered = true;
     }
     GameRecord::SaveGameProgress();
+    update();  // a copy kept from before (signed out, failed upload) goes out with this session
 
     notifyLoginSuccess(storedBefore != result.playFabId);
     // What the listeners set for the account (the dialog's flag and address) must survive a kill.

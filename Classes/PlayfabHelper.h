@@ -107,6 +107,10 @@ public:
 
     const std::string& getPlayfabID() const { return m_sPlayerID; }
 
+    // The receive step, for a sign-in payload or a poll reply (public for the fuzzer).
+    void OnGeneralDataReceived(const std::map<std::string, platform::backend::UserDataRecord>& data,
+                               uint32_t dataVersion, bool accountChanged);
+
     // Walk the sign listeners over a snapshot: a listener that unregisters itself or another, or
     // registers a new one, during its callback is safe; one removed during the walk is not called.
     // The success walk stops at the first listener that returns true.
@@ -143,9 +147,6 @@ private:
 
     void OnLoginSuccess(const platform::backend::LoginResult& result, bool byEmail, const std::string& email);
     void OnLoginFail(const platform::backend::ApiError& error);
-    // The receive step.
-    void OnGeneralDataReceived(const std::map<std::string, platform::backend::UserDataRecord>& data,
-                               uint32_t dataVersion, bool accountChanged);
     void OnUploadDone(bool ok, uint32_t checksum, uint32_t dataVersion, const std::string& report);
 
     bool m_bSignedIn = false;

@@ -1,0 +1,145 @@
+#pragma once
+// A game world against a stand-in server on 127.0.0.1. "Devices" are a device id and a writable
+// folder of their own; switching device drops the game state, the cloud helper and the session,
+// as a second phone would start from nothing but its own folder.
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "GameRecord.h"
+#include "PlayfabHelper.h"
+#include "RecordStore.h"
+#include "UISetLayerb.h"
+#include "backend/Client.h"
+#include "backend/LocalServer.h"
+#include "backend/Settings.h"
+#include "credentials/CredentialStore.h"
+#include "credentials/MemoryCredentialStore.h"
+#include "engine/Clock.h"
+#include "engine/FileUtils.h"
+#include "engine/HttpClient.h"
+#include "support/TestWorld.h"
+
+namespace cloudtest {
+
+struct SignRecorder : PlayfabHelper::PlayfabSignListener {
+    int successes = 0;
+    int failures = 0;
+    bool lastChanged = false;
+    uint32_t lastCode = 0;
+    bool OnLoginSuccess(bool changed) override {
+        ++successes;
+        lastChanged = changed;
+        return false;
+    }
+    void OnLoginFail(uint32_t code) override {
+        ++failures;
+        lastCode = code;
+    }
+};
+
+struct SyncRecorder : PlayfabHelper::PlayfabSyncListener {
+    int outdated = 0;
+    void OnCurrentProgressOutdated() override { ++outdated; }
+};
+
+class CloudTest : public testsupport::WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        cleanCloud();
+        platform::backend::LocalServer::Options o;
+        o.titleId = platform::backend::Settings::kDefaultTitleId;
+        o.passwordIterations = 1000;
+        m_server = std::make_unique<platform::backend::LocalServer>(o);
+        ASSERT_TRUE(m_server->start());
+        platform::backend::Settings::setBaseUrl(m_server->baseUrl());
+        platform::CredentialStore::setShared(std::make_unique<platform::MemoryCredentialStore>());
+        useDevice("dev-A");
+    }
+
+    void TearDown() override {
+        cleanCloud();
+        m_server.reset();
+        platform::CredentialStore::resetShared();
+        WorldTest::TearDown();
+    }
+
+    static void cleanCloud() {
+        PlayfabHelper::purgeInstance();
+        platform::backend::Client::destroyInstance();
+        engine::HttpClient::destroyInstance();
+        UISetLayerb::purgeShared();
+        platform::backend::Settings::reset();
+        PlayfabHelper::resetPlatformFacts();
+    }
+
+    // A fresh "device": its own folder under the test's writable folder, its own id.
+    void useDevice(const std::string& id) {
+        PlayfabHelper::purgeInstance();
+        platform::backend::Client::destroyInstance();
+        UISetLayerb::purgeShared();
+        m_device = id;
+        const std::string folder = writableDir() + id + "/";
+        std::filesystem::create_directories(folder);
+        engine::FileUtils::getInstance()->setWritablePath(folder);
+        PlayfabHelper::PlatformFacts f;
+        f.unixTime = [] { return static_cast<uint32_t>(engine::Clock::unixTime()); };
+        f.deviceId = [this] { return m_device; };
+        f.deviceName = [] { return std::string("Desk"); };
+        f.osVersion = [] { return std::string("14"); };
+        PlayfabHelper::setPlatformFacts(f);
+    }
+
+    // Boot step 1 and 2 as far as the save goes: load or create, then save.
+    UISetLayerb* bootState() {
+        UISetLayerb* s = UISetLayerb::shared();
+        if (RecordStore::isFileExists(RecordStore::kSaveBaseName)) {
+            GameRecord::LoadGameProgress();
+        } else {
+            GameRecord::initDate();
+            GameRecord::SaveGameProgress();
+        }
+        return s;
+    }
+
+    PlayfabHelper* cloud() { return PlayfabHelper::getInstance(); }
+    UISetLayerb* state() { return UISetLayerb::shared(); }
+
+    // Frames until the condition holds; sleeps a little between frames for the socket.
+    bool waitFor(const std::function<bool()>& done, int frames = 3000) {
+        for (int i = 0; i < frames; ++i) {
+            if (done()) return true;
+            tick(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    }
+    // Lets replies still in flight arrive.
+    void settle() {
+        waitFor([this] { return platform::backend::Client::getInstance()->pendingCalls() == 0; });
+    }
+
+    bool signInByDevice(SignRecorder& rec) {
+        const int before = rec.successes + rec.failures;
+        cloud()->LoginWithDeviceID();
+        const bool ok = waitFor([&] { return rec.successes + rec.failures > before; });
+        settle();
+        return ok && rec.successes > 0;
+    }
+
+    size_t uploads() const { return m_server->store().countRequests("UpdateUserData"); }
+    platform::backend::AccountStore& store() { return m_server->store(); }
+    std::string saveBytes() const {
+        const auto d = engine::FileUtils::getInstance()->getFileData(RecordStore::getFilename(RecordStore::kSaveBaseName));
+        return d.isNull() ? std::string() : std::string(reinterpret_cast<const char*>(d.bytes()), d.size());
+    }
+
+    std::unique_ptr<platform::backend::LocalServer> m_server;
+    std::string m_device;
+};
+
+}  // namespace cloudtest
