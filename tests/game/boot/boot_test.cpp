@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "UILoadingGameLayer.h"
 #include "UISetLayerb.h"
 #include "backend/Settings.h"
+#include "credentials/MemoryCredentialStore.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/NotificationCenter.h"
@@ -135,17 +137,17 @@ struct SignInCase {
     std::vector<int> results;  // 1 success, 0 failure, in arrival order
     int errorsLogged;
     int successesLogged;
-    bool emailAttemptAfterFirst;
 };
 
-class BootSignInTest : public BootTest, public ::testing::WithParamInterface<SignInCase> {};
-
-TEST_P(BootSignInTest, OpensTheMainMenuExactlyOnce) {
-    const SignInCase& c = GetParam();
-    UISetLayerb* state = UISetLayerb::shared();
-    state->m_bAccountRegistered = c.registered;
-    state->m_sEmail = "player@example.com";
-    if (c.passwordKept) PlayfabHelper::StorePassword("player@example.com", "secret");
+TEST_F(BootTest, SignInResultsOpenTheMainMenuExactlyOnce) {
+    const std::vector<SignInCase> cases = {
+        {"DeviceFails", false, false, {0}, 1, 0},
+        {"DeviceSucceeds", false, false, {1}, 0, 1},
+        {"EmailFailsThenDeviceFails", true, true, {0, 0}, 2, 0},
+        {"EmailFailsThenDeviceSucceeds", true, true, {0, 1}, 1, 1},
+        {"EmailSucceeds", true, true, {1}, 0, 1},
+        {"RegisteredWithoutKeptPasswordUsesTheDevice", true, false, {0}, 1, 0},
+    };
     // A device with an id, so the device sign-in sends a request instead of failing at once.
     PlayfabHelper::PlatformFacts facts;
     facts.unixTime = [] { return 0u; };
@@ -153,39 +155,38 @@ TEST_P(BootSignInTest, OpensTheMainMenuExactlyOnce) {
     facts.deviceName = [] { return std::string("test"); };
     facts.osVersion = [] { return std::string("test"); };
     PlayfabHelper::setPlatformFacts(facts);
-    UILoadingGameLayer* boot = UILoadingGameLayer::create();
-    ASSERT_NE(boot, nullptr);
-    boot->retain();
-    boot->signIn();  // the request goes out; no frame runs, so only our results arrive
-    EXPECT_EQ(boot->getm_bEmailAttempt(), c.registered && c.passwordKept);
-    for (size_t i = 0; i < c.results.size(); ++i) {
-        EXPECT_EQ(built("UIMainMenuLayer"), 0) << "menu opened before the last result";
-        if (c.results[i]) {
-            boot->OnLoginSuccess(false);
-        } else {
-            boot->OnLoginFail(1001);
+    for (const SignInCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearLog();
+        UISetLayerb::clearRouterBuiltScreens();
+        platform::CredentialStore::setShared(std::make_unique<platform::MemoryCredentialStore>());
+        UISetLayerb* state = UISetLayerb::shared();
+        state->m_bAccountRegistered = c.registered;
+        state->m_sEmail = "player@example.com";
+        if (c.passwordKept) PlayfabHelper::StorePassword("player@example.com", "secret");
+        UILoadingGameLayer* boot = UILoadingGameLayer::create();
+        ASSERT_NE(boot, nullptr);
+        boot->retain();
+        boot->signIn();  // the request goes out; no frame runs, so only our results arrive
+        EXPECT_EQ(boot->getm_bEmailAttempt(), c.registered && c.passwordKept);
+        for (const int result : c.results) {
+            EXPECT_EQ(built("UIMainMenuLayer"), 0) << "menu opened before the last result";
+            if (result) {
+                boot->OnLoginSuccess(false);
+            } else {
+                boot->OnLoginFail(1001);
+            }
         }
+        EXPECT_EQ(built("UIMainMenuLayer"), 1);
+        EXPECT_EQ(logCount("Playfab: Error"), c.errorsLogged);
+        EXPECT_EQ(logCount("Playfab: Success"), c.successesLogged);
+        // A failure that comes after the menu opened changes nothing.
+        boot->OnLoginFail(1001);
+        EXPECT_EQ(built("UIMainMenuLayer"), 1);
+        EXPECT_EQ(built("UIBigLevelLayer"), 1);
+        boot->release();
     }
-    EXPECT_EQ(built("UIMainMenuLayer"), 1);
-    EXPECT_EQ(logCount("Playfab: Error"), c.errorsLogged);
-    EXPECT_EQ(logCount("Playfab: Success"), c.successesLogged);
-    // A failure that comes after the menu opened changes nothing.
-    boot->OnLoginFail(1001);
-    EXPECT_EQ(built("UIMainMenuLayer"), 1);
-    EXPECT_EQ(built("UIBigLevelLayer"), 1);
-    boot->release();
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, BootSignInTest,
-    ::testing::Values(SignInCase{"DeviceFails", false, false, {0}, 1, 0, false},
-                      SignInCase{"DeviceSucceeds", false, false, {1}, 0, 1, false},
-                      SignInCase{"EmailFailsThenDeviceFails", true, true, {0, 0}, 2, 0, true},
-                      SignInCase{"EmailFailsThenDeviceSucceeds", true, true, {0, 1}, 1, 1, true},
-                      SignInCase{"EmailSucceeds", true, true, {1}, 0, 1, true},
-                      SignInCase{
-                          "RegisteredWithoutKeptPasswordUsesTheDevice", true, false, {0}, 1, 0, false}),
-    [](const ::testing::TestParamInfo<SignInCase>& info) { return std::string(info.param.name); });
 
 TEST_F(BootTest, EmptyDeviceIdFailsAtOnceAndTheMenuOpens) {
     // No Java here: the device id reads empty, so no request can go out.

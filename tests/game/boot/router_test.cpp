@@ -1,6 +1,7 @@
 // The scene router: fades, scene ids, the store redirect, superseded changes and sheet residency.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,36 +29,36 @@ protected:
 
 struct RouteCase {
     const char* name;
-    void (UISetLayerb::*route)();
+    std::function<void(UISetLayerb*)> route;
     const char* screen;
     int32_t sceneId;
 };
 
-class RouteTest : public RouterTest, public ::testing::WithParamInterface<RouteCase> {};
-
-TEST_P(RouteTest, FadesToTheScreenAndRecordsTheSceneId) {
-    const RouteCase& c = GetParam();
-    state->m_nSceneId = 99;
-    (state->*c.route)();
-    EXPECT_EQ(state->m_nSceneId, c.sceneId);
-    EXPECT_EQ(placeholder::setUpCount(c.screen), 1);  // set up before the fade starts
-    tick(1);
-    auto* fade = dynamic_cast<engine::TransitionFade*>(engine::Director::getInstance()->getRunningScene());
-    ASSERT_NE(fade, nullptr);
-    EXPECT_FLOAT_EQ(fade->getDuration(), 0.4f);
-    tick(30);
-    EXPECT_EQ(topLayer(), c.screen);
-    EXPECT_EQ(dynamic_cast<engine::TransitionScene*>(engine::Director::getInstance()->getRunningScene()),
-              nullptr);
+TEST_F(RouterTest, EachRouteFadesToItsScreenAndRecordsTheSceneId) {
+    const std::vector<RouteCase> cases = {
+        {"MainMenu", [](UISetLayerb* s) { s->replaceToMainMenu(); }, "UIMainMenuLayer", 0},
+        {"Chapters", [](UISetLayerb* s) { s->replaceToBigLevelUI(); }, "UIBigLevelLayer", 3},
+        {"Levels", [](UISetLayerb* s) { s->replaceToLittleLevelUI(); }, "UILittleLevelLayer", 2},
+        {"Loading", [](UISetLayerb* s) { s->replaceToLoading(); }, "LoadingLayer", 5},
+    };
+    for (const RouteCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        state->m_nSceneId = 99;
+        const int setUps = placeholder::setUpCount(c.screen);
+        c.route(state);
+        EXPECT_EQ(state->m_nSceneId, c.sceneId);
+        EXPECT_EQ(placeholder::setUpCount(c.screen), setUps + 1);  // set up before the fade starts
+        tick(1);
+        auto* fade =
+            dynamic_cast<engine::TransitionFade*>(engine::Director::getInstance()->getRunningScene());
+        ASSERT_NE(fade, nullptr);
+        EXPECT_FLOAT_EQ(fade->getDuration(), 0.4f);
+        tick(30);
+        EXPECT_EQ(topLayer(), c.screen);
+        EXPECT_EQ(dynamic_cast<engine::TransitionScene*>(engine::Director::getInstance()->getRunningScene()),
+                  nullptr);
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Routes, RouteTest,
-    ::testing::Values(RouteCase{"MainMenu", &UISetLayerb::replaceToMainMenu, "UIMainMenuLayer", 0},
-                      RouteCase{"Chapters", &UISetLayerb::replaceToBigLevelUI, "UIBigLevelLayer", 3},
-                      RouteCase{"Levels", &UISetLayerb::replaceToLittleLevelUI, "UILittleLevelLayer", 2},
-                      RouteCase{"Loading", &UISetLayerb::replaceToLoading, "LoadingLayer", 5}),
-    [](const ::testing::TestParamInfo<RouteCase>& info) { return std::string(info.param.name); });
 
 TEST_F(RouterTest, TwoChangesInOneFrameEndOnTheSecondWithBothBuilt) {
     state->replaceToBigLevelUI();
@@ -78,25 +79,23 @@ struct StoreCase {
     int32_t sceneId;
 };
 
-class StoreRedirectTest : public RouterTest, public ::testing::WithParamInterface<StoreCase> {};
-
-TEST_P(StoreRedirectTest, GoesToTheStoreHubOrStraightToLoading) {
-    const StoreCase& c = GetParam();
-    state->m_bStoreTeachingDone = c.storeTutorialDone;
-    state->m_vUnClockGuns = c.unlocked;
-    state->replaceToUIStore();
-    EXPECT_EQ(state->m_nSceneId, c.sceneId);
-    tick(40);
-    EXPECT_EQ(topLayer(), c.screen);
+TEST_F(RouterTest, StoreRouteGoesToTheHubOrStraightToLoading) {
+    const std::vector<StoreCase> cases = {
+        {"NewGameOpensTheHub", true, {0, 1}, "UIStoreLayer", 4},
+        {"TutorialUndoneOnlyGunZeroLoads", false, {0}, "LoadingLayer", 5},
+        {"TutorialUndoneGunOneUnlockedOpensTheHub", false, {0, 1}, "UIStoreLayer", 4},
+        {"TutorialDoneOnlyGunZeroOpensTheHub", true, {0}, "UIStoreLayer", 4},
+    };
+    for (const StoreCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        state->m_bStoreTeachingDone = c.storeTutorialDone;
+        state->m_vUnClockGuns = c.unlocked;
+        state->replaceToUIStore();
+        EXPECT_EQ(state->m_nSceneId, c.sceneId);
+        tick(40);
+        EXPECT_EQ(topLayer(), c.screen);
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Redirect, StoreRedirectTest,
-    ::testing::Values(StoreCase{"NewGameOpensTheHub", true, {0, 1}, "UIStoreLayer", 4},
-                      StoreCase{"TutorialUndoneOnlyGunZeroLoads", false, {0}, "LoadingLayer", 5},
-                      StoreCase{"TutorialUndoneGunOneUnlockedOpensTheHub", false, {0, 1}, "UIStoreLayer", 4},
-                      StoreCase{"TutorialDoneOnlyGunZeroOpensTheHub", true, {0}, "UIStoreLayer", 4}),
-    [](const ::testing::TestParamInfo<StoreCase>& info) { return std::string(info.param.name); });
 
 TEST_F(RouterTest, SheetSwapsKeepOnlyOneSetResident) {
     auto* frames = engine::SpriteFrameCache::getInstance();
