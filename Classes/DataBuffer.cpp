@@ -5,7 +5,8 @@
 
 DataBuffer::DataBuffer() : m_pData(new uint8_t[kStep]()), m_uCapacity(kStep) {}
 
-DataBuffer::DataBuffer(const uint8_t* bytes, uint32_t n) : m_pData(new uint8_t[n ? n : 1]()), m_uSize(n), m_uCapacity(n) {
+DataBuffer::DataBuffer(const uint8_t* bytes, uint32_t n)
+    : m_pData(new uint8_t[n ? n : 1]()), m_uSize(n), m_uCapacity(n) {
     if (n && bytes) std::memcpy(m_pData.get(), bytes, n);
 }
 
@@ -34,7 +35,8 @@ bool DataBuffer::write(const void* bytes, uint32_t n) {
     if (end > m_uCapacity) {
         // The next multiple of the step at or above the end; the bytes written so far move over.
         const uint64_t grown = (end + kStep - 1) / kStep * kStep;
-        const uint32_t capacity = static_cast<uint32_t>(std::min<uint64_t>(grown, std::numeric_limits<uint32_t>::max()));
+        const uint32_t capacity =
+            static_cast<uint32_t>(std::min<uint64_t>(grown, std::numeric_limits<uint32_t>::max()));
         std::unique_ptr<uint8_t[]> next(new uint8_t[capacity]());
         if (m_uSize) std::memcpy(next.get(), m_pData.get(), m_uSize);
         m_pData = std::move(next);
@@ -56,8 +58,8 @@ bool DataBuffer::read(void* out, uint32_t n) {
 
 bool DataBuffer::writeInt32(int32_t v) {
     const uint32_t u = static_cast<uint32_t>(v);
-    const uint8_t b[4] = {static_cast<uint8_t>(u), static_cast<uint8_t>(u >> 8), static_cast<uint8_t>(u >> 16),
-                          static_cast<uint8_t>(u >> 24)};
+    const uint8_t b[4] = {static_cast<uint8_t>(u), static_cast<uint8_t>(u >> 8),
+                          static_cast<uint8_t>(u >> 16), static_cast<uint8_t>(u >> 24)};
     return write(b, 4);
 }
 

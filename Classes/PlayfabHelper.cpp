@@ -79,7 +79,8 @@ uint32_t parseLevel(const std::string& text) {
 
 bool validCurrencyText(const std::string& text) {
     std::vector<uint8_t> digits;
-    if (text.empty() || !engine::base64Decode(text, digits) || digits.empty() || digits.size() > 10) return false;
+    if (text.empty() || !engine::base64Decode(text, digits) || digits.empty() || digits.size() > 10)
+        return false;
     uint64_t v = 0;
     for (uint8_t d : digits) {
         if (d < '0' || d > '9') return false;
@@ -92,13 +93,17 @@ bool validCurrencyText(const std::string& text) {
 
 // ---------------------------------------------------------------------------------- listeners
 
-PlayfabHelper::PlayfabSignListener::PlayfabSignListener() { listeners.push_back(this); }
+PlayfabHelper::PlayfabSignListener::PlayfabSignListener() {
+    listeners.push_back(this);
+}
 
 PlayfabHelper::PlayfabSignListener::~PlayfabSignListener() {
     listeners.erase(std::remove(listeners.begin(), listeners.end(), this), listeners.end());
 }
 
-PlayfabHelper::PlayfabSyncListener::PlayfabSyncListener() { outdateListeners.push_back(this); }
+PlayfabHelper::PlayfabSyncListener::PlayfabSyncListener() {
+    outdateListeners.push_back(this);
+}
 
 PlayfabHelper::PlayfabSyncListener::~PlayfabSyncListener() {
     outdateListeners.erase(std::remove(outdateListeners.begin(), outdateListeners.end(), this),
@@ -116,13 +121,17 @@ void PlayfabHelper::setPlatformFacts(PlatformFacts f) {
     facts() = std::move(f);
 }
 
-void PlayfabHelper::resetPlatformFacts() { facts() = defaultFacts(); }
+void PlayfabHelper::resetPlatformFacts() {
+    facts() = defaultFacts();
+}
 
 PlayfabHelper::PlayfabHelper() : m_pAlive(std::make_shared<bool>(true)) {
     platform::backend::Settings::loadFromEnvironment();
 }
 
-PlayfabHelper::~PlayfabHelper() { *m_pAlive = false; }
+PlayfabHelper::~PlayfabHelper() {
+    *m_pAlive = false;
+}
 
 PlayfabHelper* PlayfabHelper::getInstance() {
     if (!s_pInstance) s_pInstance = new PlayfabHelper();
@@ -324,8 +333,8 @@ void PlayfabHelper::update() {
     const std::string device = facts().deviceId();
     const uint32_t n = m_pPendingCopy->getSize();
     const std::string progress = EncodeProgress(m_pPendingCopy->getData(), n);
-    engine::logf(engine::LogLevel::Info, kTag, "Progress chunk size, before: %d, after: %d", static_cast<int>(n),
-                 static_cast<int>(progress.size()));
+    engine::logf(engine::LogLevel::Info, kTag, "Progress chunk size, before: %d, after: %d",
+                 static_cast<int>(n), static_cast<int>(progress.size()));
     m_uLastUploadTime = now;
     if (progress.empty()) return;  // the copy stays pending for the next tick
 
@@ -345,7 +354,8 @@ void PlayfabHelper::update() {
         });
 }
 
-void PlayfabHelper::OnUploadDone(bool ok, uint32_t checksum, uint32_t dataVersion, const std::string& report) {
+void PlayfabHelper::OnUploadDone(bool ok, uint32_t checksum, uint32_t dataVersion,
+                                 const std::string& report) {
     m_bUploadInFlight = false;
     if (!ok) {
         engine::logWarn(kTag, "Playfab: upload failed, kept for the next try: " + report);
@@ -412,8 +422,8 @@ bool PlayfabHelper::DecodeProgress(const std::string& text, std::vector<uint8_t>
     }
 }
 
-void PlayfabHelper::OnGeneralDataReceived(const std::map<std::string, UserDataRecord>& data, uint32_t dataVersion,
-                                          bool accountChanged) {
+void PlayfabHelper::OnGeneralDataReceived(const std::map<std::string, UserDataRecord>& data,
+                                          uint32_t dataVersion, bool accountChanged) {
     m_bSyncEnabled = false;
     auto progress = data.find("progress");
     if (progress == data.end()) {
@@ -427,7 +437,8 @@ void PlayfabHelper::OnGeneralDataReceived(const std::map<std::string, UserDataRe
             // The value is the player's own save, not a secret; long ones are cut for the log.
             std::string shown = progress->second.value.substr(0, 256);
             if (progress->second.value.size() > 256) shown += "...";
-            engine::logf(engine::LogLevel::Error, kTag, "Base64 decode error for string: {%s}", shown.c_str());
+            engine::logf(engine::LogLevel::Error, kTag, "Base64 decode error for string: {%s}",
+                         shown.c_str());
         } else {
             engine::logError(kTag, "Playfab: downloaded copy dropped: " + why);
         }
@@ -448,8 +459,8 @@ void PlayfabHelper::OnGeneralDataReceived(const std::map<std::string, UserDataRe
     m_sDownloadedDevice = device == data.end() ? std::string() : device->second.value;
 
     UISetLayerb* state = UISetLayerb::shared();
-    const ApplyDecision decision =
-        DecideApply(accountChanged, state->m_uDataVersion, dataVersion, facts().deviceId(), m_sDownloadedDevice);
+    const ApplyDecision decision = DecideApply(accountChanged, state->m_uDataVersion, dataVersion,
+                                               facts().deviceId(), m_sDownloadedDevice);
     if (decision == ApplyDecision::Apply) {
         ApplyRemoteData();
     } else {
@@ -520,25 +531,28 @@ bool PlayfabHelper::IsUsableSaveRecord(const uint8_t* bytes, size_t size, std::s
             if (g < 0 || g >= UISetLayerb::kGunTypeNum) bad(what);
     };
     constexpr int kMax = 2147483647;
-    auto gunOrNone = [](int32_t g) { return (g >= 0 && g < UISetLayerb::kGunTypeNum) || g == UISetLayerb::kNoGun; };
+    auto gunOrNone = [](int32_t g) {
+        return (g >= 0 && g < UISetLayerb::kGunTypeNum) || g == UISetLayerb::kNoGun;
+    };
 
-    ints(4, 0, kMax, "stock items");  // 1-4
-    if (!gunOrNone(in.readInt())) bad("current gun");  // 5
-    ints(1, 0, UISetLayerb::kGunSlotNum - 1, "current slot");  // 6
-    in.readInt();                                             // 7 creation day
-    in.readByte();                                            // 8 spare byte
-    byte01("new-save flag");                                  // 9
-    if (!validCurrencyText(in.readString())) bad("coins");    // 10
-    if (!validCurrencyText(in.readString())) bad("gems");     // 11
+    ints(4, 0, kMax, "stock items");                             // 1-4
+    if (!gunOrNone(in.readInt())) bad("current gun");            // 5
+    ints(1, 0, UISetLayerb::kGunSlotNum - 1, "current slot");    // 6
+    in.readInt();                                                // 7 creation day
+    in.readByte();                                               // 8 spare byte
+    byte01("new-save flag");                                     // 9
+    if (!validCurrencyText(in.readString())) bad("coins");       // 10
+    if (!validCurrencyText(in.readString())) bad("gems");        // 11
     for (int slot = 0; slot < UISetLayerb::kGunSlotNum; ++slot)  // 12
         if (!gunOrNone(in.readInt())) bad("equipped guns");
     in.readInt(), in.readInt(), in.readInt(), in.readInt();  // 13 offer flags
     ints(UISetLayerb::kGunTypeNum * UISetLayerb::kGunAttributeNum, 0, kMax, "attribute grades");  // 14
-    gunList("bought guns");                                                              // 15
-    gunList("unlocked guns");                                                            // 16
-    ints(UISetLayerb::kSkillNum, 0, kMax, "skill grades");                               // 17
-    ints(2, 0, 2, "hero states");                                                        // 18
-    for (int i = 0; i < UISetLayerb::kDifficultNum * UISetLayerb::kBigLevelNum * UISetLayerb::kLittleLevelNum; ++i) {
+    gunList("bought guns");                                                                       // 15
+    gunList("unlocked guns");                                                                     // 16
+    ints(UISetLayerb::kSkillNum, 0, kMax, "skill grades");                                        // 17
+    ints(2, 0, 2, "hero states");                                                                 // 18
+    for (int i = 0; i < UISetLayerb::kDifficultNum * UISetLayerb::kBigLevelNum * UISetLayerb::kLittleLevelNum;
+         ++i) {
         flag("level unlocked");  // 19
         ints(1, -1, kMax, "level hits");
         flag("level reward");
@@ -553,27 +567,29 @@ bool PlayfabHelper::IsUsableSaveRecord(const uint8_t* bytes, size_t size, std::s
         std::vector<int32_t> tutorials;  // 27
         in.readIntList(tutorials);
     }
-    ints(UISetLayerb::kWheelCounterNum, 0, kMax, "counters");  // 28
+    ints(UISetLayerb::kWheelCounterNum, 0, kMax, "counters");                            // 28
     in.readInt(), in.readInt(), in.readInt(), in.readInt(), in.readInt(), in.readInt();  // 29 pack states
-    in.readInt();                                                                       // 30 day number
-    for (int t = 0; t < UISetLayerb::kTaskSlotNum; ++t) {                               // 31
+    in.readInt();                                                                        // 30 day number
+    for (int t = 0; t < UISetLayerb::kTaskSlotNum; ++t) {                                // 31
         in.readInt();
         in.readInt();
         ints(4, 0, kMax, "daily tasks");
     }
-    in.readByte();    // 32
-    in.readInt();     // 33
-    in.readInt();     // 34
-    in.readByte();    // 35
-    in.readString();  // 36 player id
-    in.readInt();     // 37 data version
+    in.readByte();                 // 32
+    in.readInt();                  // 33
+    in.readInt();                  // 34
+    in.readByte();                 // 35
+    in.readString();               // 36 player id
+    in.readInt();                  // 37 data version
     byte01("account registered");  // 38
     in.readString();               // 39
     in.readString();               // 40
     in.readString();               // 41
 
-    if (in.isDamaged()) problem = "cut short: " + in.damage();
-    else if (in.remaining() != 0) problem = "bytes after the last item";
+    if (in.isDamaged())
+        problem = "cut short: " + in.damage();
+    else if (in.remaining() != 0)
+        problem = "bytes after the last item";
     if (why) *why = problem;
     return problem.empty();
 }

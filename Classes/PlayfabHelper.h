@@ -88,8 +88,8 @@ public:
     void LoginWithDeviceID();
     void LoginWithEmail(const std::string& email, const std::string& password);
     // Display name first, then the e-mail login; done gets 0 or the back-end's error code.
-    void RegisterUserPassword(const std::string& email, const std::string& password, const std::string& username,
-                              std::function<void(uint32_t)> done);
+    void RegisterUserPassword(const std::string& email, const std::string& password,
+                              const std::string& username, std::function<void(uint32_t)> done);
     void SetDisplayName(const std::string& name);
     void SendRecoveryEmail(const std::string& email, std::function<void(uint32_t)> done);
     // Forgets the session: nothing is sent until the next successful sign-in; a pending copy stays.

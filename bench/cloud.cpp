@@ -1,7 +1,6 @@
 // The cloud copy of the save: encode (FastLZ level 2, then Base64) before every upload, and decode
 // (Base64, bounded decompression, the record check) for every downloaded copy.
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <cstdlib>
@@ -34,7 +33,8 @@ struct World {
         for (int g = 0; g < UISetLayerb::kGunTypeNum; ++g)
             for (int a = 0; a < UISetLayerb::kGunAttributeNum; ++a) s->m_aGunGrades[g][a] = (g * 7 + a) % 6;
         for (int c = 0; c < 4; ++c)
-            for (int l = 0; l < UISetLayerb::kLittleLevelNum; ++l) s->m_aStages[0][c][l] = {1, (c + l) % 5, 1};
+            for (int l = 0; l < UISetLayerb::kLittleLevelNum; ++l)
+                s->m_aStages[0][c][l] = {1, (c + l) % 5, 1};
         s->m_sPlayerId = "4F1C2B9A7D3E5F60";
         s->m_sEmail = "walker@example.org";
         save = GameRecord::encode(*s);
@@ -58,7 +58,8 @@ World& world() {
 
 void BM_EncodeProgress(benchmark::State& state) {
     const World& w = world();
-    for (auto _ : state) benchmark::DoNotOptimize(PlayfabHelper::EncodeProgress(w.save.data(), w.save.size()));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PlayfabHelper::EncodeProgress(w.save.data(), w.save.size()));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * w.save.size()));
     state.counters["save_bytes"] = static_cast<double>(w.save.size());
     state.counters["text_bytes"] = static_cast<double>(w.progress.size());

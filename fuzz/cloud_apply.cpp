@@ -43,8 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t mode = data[0];
     const std::string rest(reinterpret_cast<const char*>(data + 1), size - 1);
     std::map<std::string, platform::backend::UserDataRecord> user;
-    user["progress"].value =
-        (mode & 1) ? PlayfabHelper::EncodeProgress(data + 1, size - 1) : rest;
+    user["progress"].value = (mode & 1) ? PlayfabHelper::EncodeProgress(data + 1, size - 1) : rest;
     user["device"].value = (mode & 2) ? "dev-A" : "dev-B";
     user["level"].value = rest.substr(0, 4);
     UISetLayerb* s = UISetLayerb::shared();

@@ -26,7 +26,9 @@ constexpr const char* kTag = "backend";
 constexpr size_t kMaxKeysPerUpdate = 10;
 constexpr size_t kMaxValueBytes = 300 * 1024;
 
-std::string dumpJson(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
+std::string dumpJson(const json& j) {
+    return j.dump(-1, ' ', false, json::error_handler_t::replace);
+}
 
 const json* field(const json& obj, const char* key) {
     if (!obj.is_object()) return nullptr;
@@ -63,12 +65,13 @@ bool validEmail(const std::string& e) {
 
 bool validUsername(const std::string& u) {
     if (u.size() < 3 || u.size() > 20) return false;
-    return std::all_of(u.begin(), u.end(), [](unsigned char c) {
-        return std::isalnum(c) || c == '_' || c == '-' || c == '.';
-    });
+    return std::all_of(u.begin(), u.end(),
+                       [](unsigned char c) { return std::isalnum(c) || c == '_' || c == '-' || c == '.'; });
 }
 
-bool validPassword(const std::string& p) { return p.size() >= 6 && p.size() <= 100; }
+bool validPassword(const std::string& p) {
+    return p.size() >= 6 && p.size() <= 100;
+}
 
 std::string nowIso() {
     using namespace std::chrono;
@@ -95,7 +98,9 @@ CallResult fail(uint32_t code, const std::string& message, json details = nullpt
     r.httpStatus = httpStatus;
     r.errorCode = code;
     r.body = json{{"code", httpStatus},
-                  {"status", httpStatus == 401 ? "Unauthorized" : httpStatus == 404 ? "NotFound" : "BadRequest"},
+                  {"status", httpStatus == 401   ? "Unauthorized"
+                             : httpStatus == 404 ? "NotFound"
+                                                 : "BadRequest"},
                   {"error", errorName(code)},
                   {"errorCode", code},
                   {"errorMessage", message}};
@@ -216,10 +221,10 @@ json AccountStore::toJson() const {
         json data = json::object();
         for (const auto& [k, v] : a.data)
             data[k] = json{{"Value", v.value}, {"LastUpdated", v.lastUpdated}, {"Permission", v.permission}};
-        json entry = {{"PlayFabId", a.playFabId},     {"Devices", a.devices},
-                      {"Username", a.username},       {"Email", a.email},
+        json entry = {{"PlayFabId", a.playFabId},       {"Devices", a.devices},
+                      {"Username", a.username},         {"Email", a.email},
                       {"ContactEmail", a.contactEmail}, {"DisplayName", a.displayName},
-                      {"DataVersion", a.dataVersion}, {"Data", data}};
+                      {"DataVersion", a.dataVersion},   {"Data", data}};
         if (a.password)
             entry["PasswordHash"] = {{"Salt", a.password->saltHex},
                                      {"Iterations", a.password->iterations},
@@ -471,7 +476,8 @@ CallResult AccountStore::sendRecoveryEmail(const json& body) {
     if (!a) return fail(kErrorAccountNotFound, "User not found");
     if (a->contactEmail.empty()) return fail(kErrorNoContactEmail, "No contact email address found");
     m_mails.push_back({a->contactEmail, templateId, a->playFabId});
-    engine::logInfo(kTag, "recovery mail queued for account " + a->playFabId + " (template " + templateId + ")");
+    engine::logInfo(kTag,
+                    "recovery mail queued for account " + a->playFabId + " (template " + templateId + ")");
     return ok(json::object());
 }
 
@@ -511,7 +517,8 @@ CallResult AccountStore::updateUserData(Account& account, const json& body) {
     if (data && data->is_object()) {
         if (data->size() > kMaxKeysPerUpdate) return invalid("Data", "At most 10 keys per request.");
         for (auto it = data->begin(); it != data->end(); ++it) {
-            if (it.key().empty() || it.key().size() > 64) return invalid("Data", "Keys are 1 to 64 characters.");
+            if (it.key().empty() || it.key().size() > 64)
+                return invalid("Data", "Keys are 1 to 64 characters.");
             if (!it.value().is_string() && !it.value().is_null())
                 return invalid("Data", "Every value must be a text.");
             if (it.value().is_string() && it.value().get_ref<const std::string&>().size() > kMaxValueBytes)

@@ -30,8 +30,9 @@ bool stringField(const json& obj, const char* key, std::string& out) {
 bool versionField(const json& obj, const char* key, uint32_t& out) {
     const json* f = field(obj, key);
     if (!f || !f->is_number_integer()) return false;
-    const int64_t v = f->is_number_unsigned() ? static_cast<int64_t>(std::min<uint64_t>(f->get<uint64_t>(), UINT32_MAX))
-                                              : f->get<int64_t>();
+    const int64_t v = f->is_number_unsigned()
+                          ? static_cast<int64_t>(std::min<uint64_t>(f->get<uint64_t>(), UINT32_MAX))
+                          : f->get<int64_t>();
     if (v < 0 || v > static_cast<int64_t>(std::numeric_limits<uint32_t>::max())) return false;
     out = static_cast<uint32_t>(v);
     return true;
@@ -69,7 +70,8 @@ std::string ApiError::report() const {
 }
 
 ApiError parseError(long httpStatus, const std::string& body, const std::string& transportError) {
-    if (httpStatus == 0) return makeError(kErrorConnection, transportError.empty() ? "no reply" : transportError);
+    if (httpStatus == 0)
+        return makeError(kErrorConnection, transportError.empty() ? "no reply" : transportError);
     const json doc = json::parse(body, nullptr, false);
     uint32_t code = 0;
     if (doc.is_discarded() || !versionField(doc, "errorCode", code) || code == 0) {
@@ -118,11 +120,15 @@ Client* Client::getInstance() {
     return s_instance.get();
 }
 
-void Client::destroyInstance() { s_instance.reset(); }
+void Client::destroyInstance() {
+    s_instance.reset();
+}
 
 Client::Client() : m_alive(std::make_shared<bool>(true)), m_pending(std::make_shared<size_t>(0)) {}
 
-Client::~Client() { *m_alive = false; }
+Client::~Client() {
+    *m_alive = false;
+}
 
 void Client::fail(RawCallback done, uint32_t code, const std::string& message) {
     ++*m_pending;
@@ -207,8 +213,8 @@ void Client::loginWithAndroidDeviceId(const LoginWithAndroidDeviceIdRequest& req
     signIn("LoginWithAndroidDeviceID", std::move(body), std::move(onSuccess), std::move(onError));
 }
 
-void Client::loginWithEmailAddress(const LoginWithEmailAddressRequest& request, ResultCallback<LoginResult> onSuccess,
-                                   ErrorCallback onError) {
+void Client::loginWithEmailAddress(const LoginWithEmailAddressRequest& request,
+                                   ResultCallback<LoginResult> onSuccess, ErrorCallback onError) {
     json body = {{"TitleId", Settings::titleId()},
                  {"Email", request.email},
                  {"Password", request.password},
@@ -231,8 +237,8 @@ void Client::updateUserTitleDisplayName(const std::string& displayName, ResultCa
          });
 }
 
-void Client::addUsernamePassword(const AddUsernamePasswordRequest& request, ResultCallback<std::string> onSuccess,
-                                 ErrorCallback onError) {
+void Client::addUsernamePassword(const AddUsernamePasswordRequest& request,
+                                 ResultCallback<std::string> onSuccess, ErrorCallback onError) {
     json body = {{"Username", request.username}, {"Email", request.email}, {"Password", request.password}};
     call("AddUsernamePassword", body, true,
          [onSuccess = std::move(onSuccess), onError = std::move(onError)](bool ok, const json& data,
@@ -250,7 +256,8 @@ void Client::addUsernamePassword(const AddUsernamePasswordRequest& request, Resu
 void Client::addOrUpdateContactEmail(const std::string& emailAddress, EmptyCallback onSuccess,
                                      ErrorCallback onError) {
     call("AddOrUpdateContactEmail", json{{"EmailAddress", emailAddress}}, true,
-         [onSuccess = std::move(onSuccess), onError = std::move(onError)](bool ok, const json&, const ApiError& e) {
+         [onSuccess = std::move(onSuccess), onError = std::move(onError)](bool ok, const json&,
+                                                                          const ApiError& e) {
              if (!ok) {
                  if (onError) onError(e);
              } else if (onSuccess) {
@@ -259,12 +266,14 @@ void Client::addOrUpdateContactEmail(const std::string& emailAddress, EmptyCallb
          });
 }
 
-void Client::sendAccountRecoveryEmail(const std::string& email, EmptyCallback onSuccess, ErrorCallback onError) {
+void Client::sendAccountRecoveryEmail(const std::string& email, EmptyCallback onSuccess,
+                                      ErrorCallback onError) {
     json body = {{"TitleId", Settings::titleId()},
                  {"Email", email},
                  {"EmailTemplateId", Settings::recoveryTemplateId()}};
     call("SendAccountRecoveryEmail", body, false,
-         [onSuccess = std::move(onSuccess), onError = std::move(onError)](bool ok, const json&, const ApiError& e) {
+         [onSuccess = std::move(onSuccess), onError = std::move(onError)](bool ok, const json&,
+                                                                          const ApiError& e) {
              if (!ok) {
                  if (onError) onError(e);
              } else if (onSuccess) {
@@ -278,7 +287,8 @@ void Client::getUserData(const GetUserDataRequest& request, ResultCallback<GetUs
     json body = json::object();
     if (!request.playFabId.empty()) body["PlayFabId"] = request.playFabId;
     if (!request.keys.empty()) body["Keys"] = request.keys;
-    if (request.ifChangedFromDataVersion) body["IfChangedFromDataVersion"] = *request.ifChangedFromDataVersion;
+    if (request.ifChangedFromDataVersion)
+        body["IfChangedFromDataVersion"] = *request.ifChangedFromDataVersion;
     call("GetUserData", body, true,
          [onSuccess = std::move(onSuccess), onError = std::move(onError)](bool ok, const json& data,
                                                                           const ApiError& e) {

@@ -11,11 +11,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "backend/Errors.h"
 
@@ -105,13 +104,14 @@ public:
     // authenticated calls below.
     void loginWithAndroidDeviceId(const LoginWithAndroidDeviceIdRequest& request,
                                   ResultCallback<LoginResult> onSuccess, ErrorCallback onError);
-    void loginWithEmailAddress(const LoginWithEmailAddressRequest& request, ResultCallback<LoginResult> onSuccess,
-                               ErrorCallback onError);
+    void loginWithEmailAddress(const LoginWithEmailAddressRequest& request,
+                               ResultCallback<LoginResult> onSuccess, ErrorCallback onError);
     void updateUserTitleDisplayName(const std::string& displayName, ResultCallback<std::string> onSuccess,
                                     ErrorCallback onError);
     void addUsernamePassword(const AddUsernamePasswordRequest& request, ResultCallback<std::string> onSuccess,
                              ErrorCallback onError);
-    void addOrUpdateContactEmail(const std::string& emailAddress, EmptyCallback onSuccess, ErrorCallback onError);
+    void addOrUpdateContactEmail(const std::string& emailAddress, EmptyCallback onSuccess,
+                                 ErrorCallback onError);
     // The template id and the title id come from Settings.
     void sendAccountRecoveryEmail(const std::string& email, EmptyCallback onSuccess, ErrorCallback onError);
     void getUserData(const GetUserDataRequest& request, ResultCallback<GetUserDataResult> onSuccess,

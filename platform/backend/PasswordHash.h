@@ -8,9 +8,9 @@
 namespace platform::backend {
 
 struct PasswordHash {
-    std::string saltHex;     // 16 random bytes
+    std::string saltHex;  // 16 random bytes
     uint32_t iterations = 0;
-    std::string hashHex;     // 32 bytes
+    std::string hashHex;  // 32 bytes
 };
 
 PasswordHash hashPassword(std::string_view password, uint32_t iterations);

@@ -36,24 +36,44 @@ void Settings::loadFromEnvironment() {
     if (auto v = envOr("EMBERFOLD_BACKEND_RECOVERY_TEMPLATE"); !v.empty()) setRecoveryTemplateId(v);
 }
 
-void Settings::reset() { values() = Values{}; }
+void Settings::reset() {
+    values() = Values{};
+}
 
-const std::string& Settings::titleId() { return values().titleId; }
-void Settings::setTitleId(const std::string& id) { values().titleId = id; }
-const std::string& Settings::recoveryTemplateId() { return values().recoveryTemplateId; }
-void Settings::setRecoveryTemplateId(const std::string& id) { values().recoveryTemplateId = id; }
+const std::string& Settings::titleId() {
+    return values().titleId;
+}
+void Settings::setTitleId(const std::string& id) {
+    values().titleId = id;
+}
+const std::string& Settings::recoveryTemplateId() {
+    return values().recoveryTemplateId;
+}
+void Settings::setRecoveryTemplateId(const std::string& id) {
+    values().recoveryTemplateId = id;
+}
 
 std::string Settings::baseUrl() {
     if (!values().baseUrl.empty()) return values().baseUrl;
     return "https://" + values().titleId + ".playfabapi.com";
 }
 
-void Settings::setBaseUrl(const std::string& url) { values().baseUrl = trimSlashes(url); }
+void Settings::setBaseUrl(const std::string& url) {
+    values().baseUrl = trimSlashes(url);
+}
 
-bool Settings::offline() { return values().offline; }
-void Settings::setOffline(bool offline) { values().offline = offline; }
+bool Settings::offline() {
+    return values().offline;
+}
+void Settings::setOffline(bool offline) {
+    values().offline = offline;
+}
 
-int Settings::timeoutSeconds() { return values().timeoutSeconds; }
-void Settings::setTimeoutSeconds(int seconds) { values().timeoutSeconds = seconds > 0 ? seconds : 1; }
+int Settings::timeoutSeconds() {
+    return values().timeoutSeconds;
+}
+void Settings::setTimeoutSeconds(int seconds) {
+    values().timeoutSeconds = seconds > 0 ? seconds : 1;
+}
 
 }  // namespace platform::backend

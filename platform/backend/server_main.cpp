@@ -1,12 +1,12 @@
 // emberfold-backend: the stand-in back-end on 127.0.0.1, for playing two "devices" against one
 // account locally. Accounts stay in the data folder across restarts.
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-
-#include <unistd.h>
 
 #include "backend/LocalServer.h"
 #include "backend/Settings.h"
@@ -15,7 +15,9 @@
 namespace {
 
 volatile std::sig_atomic_t g_stop = 0;
-void onSignal(int) { g_stop = 1; }
+void onSignal(int) {
+    g_stop = 1;
+}
 
 int usage() {
     std::fprintf(stderr, "usage: emberfold-backend --port P --data DIR [--title ID]\n");

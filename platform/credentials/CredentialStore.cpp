@@ -15,8 +15,12 @@ CredentialStore* CredentialStore::shared() {
     return slot().get();
 }
 
-void CredentialStore::setShared(std::unique_ptr<CredentialStore> store) { slot() = std::move(store); }
+void CredentialStore::setShared(std::unique_ptr<CredentialStore> store) {
+    slot() = std::move(store);
+}
 
-void CredentialStore::resetShared() { slot().reset(); }
+void CredentialStore::resetShared() {
+    slot().reset();
+}
 
 }  // namespace platform

@@ -32,7 +32,9 @@ std::string toHex(const unsigned char* bytes, size_t n) {
     return out;
 }
 
-std::string toHex(const std::string& s) { return toHex(reinterpret_cast<const unsigned char*>(s.data()), s.size()); }
+std::string toHex(const std::string& s) {
+    return toHex(reinterpret_cast<const unsigned char*>(s.data()), s.size());
+}
 
 bool fromHex(const std::string& hex, std::string& out) {
     if (hex.size() % 2 != 0) return false;
@@ -139,8 +141,10 @@ bool DesktopCredentialStore::save(const std::string& account, const std::string&
     size_t done = 0;
     while (good && done < content.size()) {
         const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
-        if (n <= 0) good = false;
-        else done += static_cast<size_t>(n);
+        if (n <= 0)
+            good = false;
+        else
+            done += static_cast<size_t>(n);
     }
     good = good && ::fsync(fd) == 0;
     good = (::close(fd) == 0) && good;
@@ -161,8 +165,8 @@ std::optional<std::string> DesktopCredentialStore::load(const std::string& accou
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 0077) != 0 ||
-        st.st_size <= 0 || static_cast<size_t>(st.st_size) > kMaxFileBytes) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
+        (st.st_mode & 0077) != 0 || st.st_size <= 0 || static_cast<size_t>(st.st_size) > kMaxFileBytes) {
         ::close(fd);
         engine::logWarn(kTag, "ignoring a credential file that is not owner-only or not a plain file");
         return std::nullopt;

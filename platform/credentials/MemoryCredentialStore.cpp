@@ -14,6 +14,8 @@ std::optional<std::string> MemoryCredentialStore::load(const std::string& accoun
     return it->second;
 }
 
-bool MemoryCredentialStore::remove(const std::string& account) { return m_secrets.erase(account) > 0; }
+bool MemoryCredentialStore::remove(const std::string& account) {
+    return m_secrets.erase(account) > 0;
+}
 
 }  // namespace platform

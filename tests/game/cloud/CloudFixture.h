@@ -134,7 +134,8 @@ protected:
     size_t uploads() const { return m_server->store().countRequests("UpdateUserData"); }
     platform::backend::AccountStore& store() { return m_server->store(); }
     std::string saveBytes() const {
-        const auto d = engine::FileUtils::getInstance()->getFileData(RecordStore::getFilename(RecordStore::kSaveBaseName));
+        const auto d = engine::FileUtils::getInstance()->getFileData(
+            RecordStore::getFilename(RecordStore::kSaveBaseName));
         return d.isNull() ? std::string() : std::string(reinterpret_cast<const char*>(d.bytes()), d.size());
     }
 

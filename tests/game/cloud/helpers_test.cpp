@@ -20,17 +20,20 @@
 namespace {
 
 uint32_t zlibCrc(const std::string& s) {
-    return static_cast<uint32_t>(::crc32(0L, reinterpret_cast<const Bytef*>(s.data()), static_cast<uInt>(s.size())));
+    return static_cast<uint32_t>(
+        ::crc32(0L, reinterpret_cast<const Bytef*>(s.data()), static_cast<uInt>(s.size())));
 }
 
 TEST(Crc32, MatchesZlibWholeAndInPieces) {
     std::string big;
     for (int i = 0; i < 5000; ++i) big.push_back(static_cast<char>((i * 131) ^ (i >> 3)));
-    const std::vector<std::string> inputs = {"", "a", "abc", "123456789", std::string(1, '\0'), std::string(300, '\xff'), big};
+    const std::vector<std::string> inputs = {
+        "", "a", "abc", "123456789", std::string(1, '\0'), std::string(300, '\xff'), big};
     for (const auto& in : inputs) {
         EXPECT_EQ(::crc32::Compute(in.data(), in.size()), zlibCrc(in)) << in.size();
         class crc32 pieces;
-        for (size_t i = 0; i < in.size(); i += 7) pieces.ProcessCRC(in.data() + i, std::min<size_t>(7, in.size() - i));
+        for (size_t i = 0; i < in.size(); i += 7)
+            pieces.ProcessCRC(in.data() + i, std::min<size_t>(7, in.size() - i));
         EXPECT_EQ(pieces.GetCRC(), zlibCrc(in)) << in.size();
     }
     EXPECT_EQ(::crc32::Compute("abc", 3), 0x352441C2u);
@@ -94,8 +97,13 @@ TEST(GameBase64, EncodesStandardAndDecodesLeniently) {
         std::string bytes;
         std::string text;
     };
-    const Case cases[] = {{"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foobar", "Zm9vYmFy"},
-                          {std::string("\xff\xfe\x00", 3), "//4A"}, {"2000", "MjAwMA=="}};
+    const Case cases[] = {{"", ""},
+                          {"f", "Zg=="},
+                          {"fo", "Zm8="},
+                          {"foo", "Zm9v"},
+                          {"foobar", "Zm9vYmFy"},
+                          {std::string("\xff\xfe\x00", 3), "//4A"},
+                          {"2000", "MjAwMA=="}};
     for (const auto& c : cases) {
         EXPECT_EQ(base64_encode(reinterpret_cast<const unsigned char*>(c.bytes.data()),
                                 static_cast<unsigned>(c.bytes.size())),
@@ -151,7 +159,8 @@ TEST_F(CloudRecord, DecompressionStopsAtOneMebibyte) {
     ASSERT_GT(n, 0);
     std::vector<uint8_t> out;
     std::string why;
-    EXPECT_FALSE(PlayfabHelper::DecodeProgress(engine::base64Encode(packed.data(), static_cast<size_t>(n)), out, &why));
+    EXPECT_FALSE(PlayfabHelper::DecodeProgress(engine::base64Encode(packed.data(), static_cast<size_t>(n)),
+                                               out, &why));
     EXPECT_NE(why.find("1 MiB"), std::string::npos);
     EXPECT_TRUE(out.empty());
     EXPECT_FALSE(PlayfabHelper::DecodeProgress("@@not base64@@", out, &why));
@@ -231,11 +240,13 @@ TEST(ApplyRule, TableOfCases) {
         {"another device, a version this save already descends from", false, 4, 4, "dev-B", D::KeepLocal},
         {"another device, older", false, 7, 4, "dev-B", D::KeepLocal},
         {"this device, not newer", false, 5, 5, "dev-A", D::KeepLocal},
-        {"this device, newer (its own upload the file has not caught up with)", false, 5, 6, "dev-A", D::KeepLocal},
+        {"this device, newer (its own upload the file has not caught up with)", false, 5, 6, "dev-A",
+         D::KeepLocal},
         {"a copy without a device, newer", false, 1, 2, "", D::Apply},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(PlayfabHelper::DecideApply(c.accountChanged, c.local, c.copy, "dev-A", c.copyDevice), c.expected)
+        EXPECT_EQ(PlayfabHelper::DecideApply(c.accountChanged, c.local, c.copy, "dev-A", c.copyDevice),
+                  c.expected)
             << c.what;
 }
 

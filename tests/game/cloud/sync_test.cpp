@@ -10,8 +10,8 @@
 #include "engine/Base64.h"
 
 using namespace cloudtest;
-using platform::backend::Settings;
 using nlohmann::json;
+using platform::backend::Settings;
 
 namespace {
 
@@ -32,17 +32,17 @@ protected:
     // Puts a copy into the account of loginDevice as if uploadedBy had sent it; returns its version.
     uint32_t uploadAs(const std::string& uploadedBy, const std::vector<uint8_t>& save,
                       const std::string& loginDevice = "dev-A", const std::string& level = "0") {
-        auto login = store().handle("LoginWithAndroidDeviceID",
-                                    json{{"TitleId", Settings::kDefaultTitleId}, {"AndroidDeviceId", loginDevice}}.dump(), "");
+        auto login = store().handle(
+            "LoginWithAndroidDeviceID",
+            json{{"TitleId", Settings::kDefaultTitleId}, {"AndroidDeviceId", loginDevice}}.dump(), "");
         const std::string ticket = login.body["data"]["SessionTicket"];
-        auto r = store().handle(
-            "UpdateUserData",
-            json{{"Data",
-                  {{"progress", PlayfabHelper::EncodeProgress(save.data(), save.size())},
-                   {"level", level},
-                   {"device", uploadedBy}}}}
-                .dump(),
-            ticket);
+        auto r = store().handle("UpdateUserData",
+                                json{{"Data",
+                                      {{"progress", PlayfabHelper::EncodeProgress(save.data(), save.size())},
+                                       {"level", level},
+                                       {"device", uploadedBy}}}}
+                                    .dump(),
+                                ticket);
         return r.body["data"]["DataVersion"];
     }
     std::vector<uint8_t> bytesWithCoins(int32_t coins) {
@@ -496,8 +496,9 @@ TEST_F(CloudSync, UnusableCopiesAreLoggedAndDropped) {
     };
     const std::string before = saveBytes();
     for (const auto& c : cases) {
-        auto login = store().handle("LoginWithAndroidDeviceID",
-                                    json{{"TitleId", Settings::kDefaultTitleId}, {"AndroidDeviceId", "dev-A"}}.dump(), "");
+        auto login = store().handle(
+            "LoginWithAndroidDeviceID",
+            json{{"TitleId", Settings::kDefaultTitleId}, {"AndroidDeviceId", "dev-A"}}.dump(), "");
         store().handle("UpdateUserData",
                        json{{"Data", {{"progress", c.progress}, {"device", "dev-B"}}}}.dump(),
                        login.body["data"]["SessionTicket"]);
@@ -532,9 +533,11 @@ TEST_F(CloudSync, ACopyThatCannotBeWrittenChangesNothingAndTellsNoOne) {
 
 TEST_F(CloudSync, AFreshAccountWithoutProgressOnlyEnablesSync) {
     // The account exists (another install made it) but holds no progress yet.
-    store().handle("LoginWithAndroidDeviceID",
-                   json{{"TitleId", Settings::kDefaultTitleId}, {"AndroidDeviceId", "dev-A"}, {"CreateAccount", true}}.dump(),
-                   "");
+    store().handle(
+        "LoginWithAndroidDeviceID",
+        json{{"TitleId", Settings::kDefaultTitleId}, {"AndroidDeviceId", "dev-A"}, {"CreateAccount", true}}
+            .dump(),
+        "");
     bootState();
     SignRecorder rec;
     SyncRecorder screen;

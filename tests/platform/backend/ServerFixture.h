@@ -1,12 +1,11 @@
 #pragma once
 // A stand-in server on 127.0.0.1 with an ephemeral port, and raw JSON calls to it.
-#include <httplib.h>
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <memory>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "backend/LocalServer.h"
 #include "backend/Settings.h"

@@ -1,6 +1,8 @@
 // Our back-end client against the stand-in server: requests as the API wants them, results only
 // in a later main-thread drain, error codes passed through unchanged, our own codes for replies
 // that never came or cannot be read.
+#include "backend/Client.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -11,7 +13,6 @@
 #include <thread>
 
 #include "ServerFixture.h"
-#include "backend/Client.h"
 #include "backend/Errors.h"
 #include "engine/HttpClient.h"
 #include "engine/MainThread.h"
@@ -113,15 +114,16 @@ TEST_F(BackendClient, UserDataRoundTripsWithVersions) {
     const LoginResult me = signIn("dev-A");
     uint32_t version = 0;
     bool done = false;
-    client()->updateUserData({{{"level", "9"}, {"device", "dev-A"}}, ""},
-                             [&](uint32_t v) {
-                                 version = v;
-                                 done = true;
-                             },
-                             [&](const ApiError& e) {
-                                 ADD_FAILURE() << e.report();
-                                 done = true;
-                             });
+    client()->updateUserData(
+        {{{"level", "9"}, {"device", "dev-A"}}, ""},
+        [&](uint32_t v) {
+            version = v;
+            done = true;
+        },
+        [&](const ApiError& e) {
+            ADD_FAILURE() << e.report();
+            done = true;
+        });
     ASSERT_TRUE(pumpUntil([&] { return done; }));
     EXPECT_EQ(version, 1u);
 
@@ -159,12 +161,12 @@ TEST_F(BackendClient, ServiceErrorCodesReachTheCallerUnchanged) {
         m_server->store().injectFailure("AddUsernamePassword", 400, code);
         ApiError got;
         bool done = false;
-        client()->addUsernamePassword({"alice", "alice@example.com", "hunter22"},
-                                      [&](const std::string&) { done = true; },
-                                      [&](const ApiError& e) {
-                                          got = e;
-                                          done = true;
-                                      });
+        client()->addUsernamePassword(
+            {"alice", "alice@example.com", "hunter22"}, [&](const std::string&) { done = true; },
+            [&](const ApiError& e) {
+                got = e;
+                done = true;
+            });
         ASSERT_TRUE(pumpUntil([&] { return done; }));
         EXPECT_EQ(got.errorCode, code);
         EXPECT_EQ(got.httpStatus, 400);
@@ -176,11 +178,12 @@ TEST_F(BackendClient, RealValidationFailuresCarryTheirCodes) {
     signIn("dev-A");
     ApiError got;
     bool done = false;
-    client()->addUsernamePassword({"alice", "alice@example.com", "123"}, [&](const std::string&) { done = true; },
-                                  [&](const ApiError& e) {
-                                      got = e;
-                                      done = true;
-                                  });
+    client()->addUsernamePassword(
+        {"alice", "alice@example.com", "123"}, [&](const std::string&) { done = true; },
+        [&](const ApiError& e) {
+            got = e;
+            done = true;
+        });
     ASSERT_TRUE(pumpUntil([&] { return done; }));
     EXPECT_EQ(got.errorCode, kErrorInvalidPassword);
     // The report is for the log: the service's words, never the request.
@@ -190,11 +193,12 @@ TEST_F(BackendClient, RealValidationFailuresCarryTheirCodes) {
 TEST_F(BackendClient, AuthenticatedCallsBeforeASignInSendNothing) {
     ApiError got;
     bool done = false;
-    client()->getUserData({}, [&](const GetUserDataResult&) { done = true; },
-                          [&](const ApiError& e) {
-                              got = e;
-                              done = true;
-                          });
+    client()->getUserData(
+        {}, [&](const GetUserDataResult&) { done = true; },
+        [&](const ApiError& e) {
+            got = e;
+            done = true;
+        });
     EXPECT_FALSE(done);
     ASSERT_TRUE(pumpUntil([&] { return done; }));
     EXPECT_EQ(got.errorCode, kErrorNotSignedIn);
@@ -222,7 +226,8 @@ TEST_F(BackendClient, OfflineAndUnreachableFailWithOurOwnNonZeroCodes) {
     const Case cases[] = {
         {"offline", [] { Settings::setOffline(true); }, kErrorOffline},
         {"nothing listening",
-         [deadPort] { Settings::setBaseUrl("http://127.0.0.1:" + std::to_string(deadPort)); }, kErrorConnection},
+         [deadPort] { Settings::setBaseUrl("http://127.0.0.1:" + std::to_string(deadPort)); },
+         kErrorConnection},
     };
     for (const auto& c : cases) {
         Settings::reset();
@@ -231,11 +236,12 @@ TEST_F(BackendClient, OfflineAndUnreachableFailWithOurOwnNonZeroCodes) {
         bool done = false;
         LoginWithAndroidDeviceIdRequest req;
         req.androidDeviceId = "dev-A";
-        client()->loginWithAndroidDeviceId(req, [&](const LoginResult&) { done = true; },
-                                           [&](const ApiError& e) {
-                                               got = e;
-                                               done = true;
-                                           });
+        client()->loginWithAndroidDeviceId(
+            req, [&](const LoginResult&) { done = true; },
+            [&](const ApiError& e) {
+                got = e;
+                done = true;
+            });
         ASSERT_TRUE(pumpUntil([&] { return done; })) << c.what;
         EXPECT_EQ(got.errorCode, c.code) << c.what;
         EXPECT_NE(got.errorCode, 0u) << c.what;
@@ -257,7 +263,8 @@ TEST(BackendReplies, UnreadableRepliesAreBadRepliesNeverSuccess) {
         {400, "{\"errorCode\":\"1000\"}", kErrorBadReply},
         {400, "[1,2]", kErrorBadReply},
         {0, "", kErrorConnection},
-        {401, "{\"errorCode\":1074,\"error\":\"NotAuthenticated\",\"errorMessage\":\"m\"}", kErrorNotAuthenticated},
+        {401, "{\"errorCode\":1074,\"error\":\"NotAuthenticated\",\"errorMessage\":\"m\"}",
+         kErrorNotAuthenticated},
     };
     for (const auto& c : cases) {
         const ApiError e = parseError(c.status, c.body, "refused");
@@ -279,8 +286,8 @@ TEST_F(BackendClient, ADestroyedClientDropsRepliesInFlight) {
     bool called = false;
     LoginWithAndroidDeviceIdRequest req;
     req.androidDeviceId = "dev-A";
-    client()->loginWithAndroidDeviceId(req, [&](const LoginResult&) { called = true; },
-                                       [&](const ApiError&) { called = true; });
+    client()->loginWithAndroidDeviceId(
+        req, [&](const LoginResult&) { called = true; }, [&](const ApiError&) { called = true; });
     Client::destroyInstance();
     for (int i = 0; i < 50; ++i) {
         engine::MainThread::drain();

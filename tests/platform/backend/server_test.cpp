@@ -73,8 +73,8 @@ TEST_F(StandInServer, SignInRequestsThatBreakTheRulesGetTheServiceCodes) {
 
 TEST_F(StandInServer, SessionTicketsAreCheckedOnEveryAuthenticatedCall) {
     const std::string ticket = ticketFor("dev-A");
-    for (const char* call : {"GetUserData", "UpdateUserData", "AddUsernamePassword", "AddOrUpdateContactEmail",
-                             "UpdateUserTitleDisplayName"}) {
+    for (const char* call : {"GetUserData", "UpdateUserData", "AddUsernamePassword",
+                             "AddOrUpdateContactEmail", "UpdateUserTitleDisplayName"}) {
         Reply none = post(call, json::object());
         EXPECT_EQ(none.status, 401) << call;
         EXPECT_EQ(none.errorCode(), kErrorNotAuthenticated) << call;
@@ -87,7 +87,8 @@ TEST_F(StandInServer, SessionTicketsAreCheckedOnEveryAuthenticatedCall) {
 TEST_F(StandInServer, EveryUpdateRaisesTheVersionAndReadsHonourTheVersionAsked) {
     const std::string ticket = ticketFor("dev-A");
     for (uint32_t v = 1; v <= 3; ++v) {
-        Reply u = post("UpdateUserData", {{"Data", {{"level", std::to_string(v)}, {"device", "dev-A"}}}}, ticket);
+        Reply u =
+            post("UpdateUserData", {{"Data", {{"level", std::to_string(v)}, {"device", "dev-A"}}}}, ticket);
         ASSERT_EQ(u.status, 200);
         EXPECT_EQ(u.data()["DataVersion"], v);
     }
@@ -136,7 +137,8 @@ TEST_F(StandInServer, AnotherPlayersPrivateDataStaysHidden) {
 TEST_F(StandInServer, LinkingAnEmailLoginChecksEachFieldWithItsOwnCode) {
     const std::string a = ticketFor("dev-A");
     const std::string b = ticketFor("dev-B");
-    ASSERT_EQ(post("AddUsernamePassword", {{"Username", "alice"}, {"Email", "alice@example.com"}, {"Password", "hunter22"}}, a)
+    ASSERT_EQ(post("AddUsernamePassword",
+                   {{"Username", "alice"}, {"Email", "alice@example.com"}, {"Password", "hunter22"}}, a)
                   .status,
               200);
     struct Case {
@@ -154,7 +156,8 @@ TEST_F(StandInServer, LinkingAnEmailLoginChecksEachFieldWithItsOwnCode) {
         {"bobby", "Alice@Example.com", "hunter22", kErrorEmailAddressNotAvailable},
     };
     for (const auto& c : cases) {
-        Reply r = post("AddUsernamePassword", {{"Username", c.username}, {"Email", c.email}, {"Password", c.password}}, b);
+        Reply r = post("AddUsernamePassword",
+                       {{"Username", c.username}, {"Email", c.email}, {"Password", c.password}}, b);
         EXPECT_EQ(r.errorCode(), c.code) << c.username << " " << c.email;
     }
     EXPECT_TRUE(m_server->store().accountByDevice("dev-B")->email.empty());
@@ -162,7 +165,8 @@ TEST_F(StandInServer, LinkingAnEmailLoginChecksEachFieldWithItsOwnCode) {
 
 TEST_F(StandInServer, EmailSignInFindsTheLinkedAccountAndRejectsWrongPasswords) {
     const std::string a = ticketFor("dev-A");
-    post("AddUsernamePassword", {{"Username", "alice"}, {"Email", "alice@example.com"}, {"Password", "hunter22"}}, a);
+    post("AddUsernamePassword",
+         {{"Username", "alice"}, {"Email", "alice@example.com"}, {"Password", "hunter22"}}, a);
     const std::string idA = m_server->store().accountByDevice("dev-A")->playFabId;
     auto login = [&](const std::string& email, const std::string& password) {
         return post("LoginWithEmailAddress", {{"TitleId", Settings::kDefaultTitleId},
@@ -186,8 +190,10 @@ TEST_F(StandInServer, PasswordsAreKeptOnlyAsSaltedHashesAndMaskedInTheRequestLog
     startServer(dir);
     const std::string a = ticketFor("dev-A");
     const std::string b = ticketFor("dev-B");
-    post("AddUsernamePassword", {{"Username", "alice"}, {"Email", "alice@example.com"}, {"Password", password}}, a);
-    post("AddUsernamePassword", {{"Username", "bobby"}, {"Email", "bob@example.com"}, {"Password", password}}, b);
+    post("AddUsernamePassword",
+         {{"Username", "alice"}, {"Email", "alice@example.com"}, {"Password", password}}, a);
+    post("AddUsernamePassword", {{"Username", "bobby"}, {"Email", "bob@example.com"}, {"Password", password}},
+         b);
     post("LoginWithEmailAddress",
          {{"TitleId", Settings::kDefaultTitleId}, {"Email", "alice@example.com"}, {"Password", password}});
 
@@ -202,16 +208,19 @@ TEST_F(StandInServer, PasswordsAreKeptOnlyAsSaltedHashesAndMaskedInTheRequestLog
     const std::string persisted = m_server->store().persistedText();
     ASSERT_FALSE(persisted.empty());
     EXPECT_EQ(persisted.find(password), std::string::npos);
-    for (const auto& rec : m_server->store().requests()) EXPECT_EQ(rec.body.find(password), std::string::npos) << rec.call;
+    for (const auto& rec : m_server->store().requests())
+        EXPECT_EQ(rec.body.find(password), std::string::npos) << rec.call;
     std::filesystem::remove_all(dir);
 }
 
 TEST_F(StandInServer, RecoveryMailNeedsAnAccountWithAContactAddress) {
     const std::string a = ticketFor("dev-A");
-    post("AddUsernamePassword", {{"Username", "alice"}, {"Email", "alice@example.com"}, {"Password", "hunter22"}}, a);
+    post("AddUsernamePassword",
+         {{"Username", "alice"}, {"Email", "alice@example.com"}, {"Password", "hunter22"}}, a);
     auto recover = [&](const std::string& email) {
-        return post("SendAccountRecoveryEmail",
-                    {{"TitleId", Settings::kDefaultTitleId}, {"Email", email}, {"EmailTemplateId", "ABCDEF0123456789"}});
+        return post("SendAccountRecoveryEmail", {{"TitleId", Settings::kDefaultTitleId},
+                                                 {"Email", email},
+                                                 {"EmailTemplateId", "ABCDEF0123456789"}});
     };
     EXPECT_EQ(recover("nobody@example.com").errorCode(), kErrorAccountNotFound);
     EXPECT_EQ(recover("bad address").errorCode(), kErrorInvalidEmailAddress);
@@ -229,7 +238,8 @@ TEST_F(StandInServer, AccountsSurviveARestartInAnOwnerOnlyFile) {
     const std::string dir = tempDir("restart");
     startServer(dir);
     const std::string a = ticketFor("dev-A");
-    post("AddUsernamePassword", {{"Username", "alice"}, {"Email", "alice@example.com"}, {"Password", "hunter22"}}, a);
+    post("AddUsernamePassword",
+         {{"Username", "alice"}, {"Email", "alice@example.com"}, {"Password", "hunter22"}}, a);
     post("UpdateUserData", {{"Data", {{"progress", "AAAA"}}}}, a);
     const std::string id = m_server->store().accountByDevice("dev-A")->playFabId;
 

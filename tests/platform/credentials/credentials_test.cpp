@@ -24,9 +24,9 @@ namespace {
 class DesktopStore : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_root = fs::temp_directory_path() /
-                 ("emberfold-cred-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_root =
+            fs::temp_directory_path() / ("emberfold-cred-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_root);
         fs::create_directories(m_root / "writable");
         engine::FileUtils::getInstance()->setWritablePath((m_root / "writable").string());
@@ -107,7 +107,8 @@ TEST_F(DesktopStore, RoundTripsInOwnerOnlyFilesAndNeverLogsTheSecret) {
 
 TEST_F(DesktopStore, AccountNamesNeverActAsPaths) {
     DesktopCredentialStore s(folder());
-    const std::vector<std::string> names = {"../../escape", "/etc/passwd", "a/b/c", "..", ".", "x\\y", "nul\x01"};
+    const std::vector<std::string> names = {"../../escape", "/etc/passwd", "a/b/c", "..", ".",
+                                            "x\\y",         "nul\x01"};
     for (const auto& n : names) {
         ASSERT_TRUE(s.save(n, "v-" + n)) << n;
         const fs::path f = s.fileFor(n);
