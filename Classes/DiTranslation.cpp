@@ -6,7 +6,9 @@
 
 namespace {
 
-engine::TouchDelegate* asTouchHandler(engine::Ref* control) { return dynamic_cast<engine::TouchDelegate*>(control); }
+engine::TouchDelegate* asTouchHandler(engine::Ref* control) {
+    return dynamic_cast<engine::TouchDelegate*>(control);
+}
 
 }  // namespace
 
@@ -119,7 +121,9 @@ void DiTranslation::onTouchCancelled(engine::Touch* touch) {
     finishTouch(touch, [touch](engine::TouchDelegate* handler) { handler->onTouchCancelled(touch); });
 }
 
-size_t DiTranslation::delegateCount() const { return m_pDelegates ? m_pDelegates->count() : 0; }
+size_t DiTranslation::delegateCount() const {
+    return m_pDelegates ? m_pDelegates->count() : 0;
+}
 
 bool DiTranslation::hasDelegate(const engine::Ref* control) const {
     return m_pDelegates && m_pDelegates->containsObject(control);

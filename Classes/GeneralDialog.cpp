@@ -41,7 +41,8 @@ engine::Sprite* framedSprite(const char* frame) {
 bool GeneralDialog::init() {
     if (!DiTranslation::init()) return false;
     // Dims the whole screen, with room to spare for the pop-in's scale.
-    engine::LayerColor* backdrop = engine::LayerColor::create(engine::Color4B{0, 0, 0, 150}, 2400.0f, 1440.0f);
+    engine::LayerColor* backdrop =
+        engine::LayerColor::create(engine::Color4B{0, 0, 0, 150}, 2400.0f, 1440.0f);
     if (backdrop) {
         backdrop->ignoreAnchorPointForPosition(false);
         backdrop->setAnchorPoint(engine::Vec2{0.5f, 0.5f});
@@ -51,7 +52,8 @@ bool GeneralDialog::init() {
     return true;
 }
 
-void GeneralDialog::setHandlers(engine::Ref* target, engine::SelMenuHandler first, engine::SelMenuHandler second) {
+void GeneralDialog::setHandlers(engine::Ref* target, engine::SelMenuHandler first,
+                                engine::SelMenuHandler second) {
     m_pTarget = target;
     m_pFirstHandler = first;
     m_pSecondHandler = second;
@@ -81,8 +83,8 @@ SpriteButton* GeneralDialog::makeButton(const char* frame, const char* label, co
     return button;
 }
 
-UILoadingi* GeneralDialog::addCounter(const char* atlas, int cellWidth, int cellHeight, const engine::Vec2& position,
-                                      const engine::Vec2& anchor, int depth) {
+UILoadingi* GeneralDialog::addCounter(const char* atlas, int cellWidth, int cellHeight,
+                                      const engine::Vec2& position, const engine::Vec2& anchor, int depth) {
     UILoadingi* counter = UILoadingi::create("0", atlas, cellWidth, cellHeight, '0');
     if (!counter) {
         engine::logf(engine::LogLevel::Error, kTag, "no counter from %s", atlas);
@@ -148,7 +150,8 @@ bool GeneralDialog::initWhetherBuyGunDialog(engine::Ref* target, engine::SelMenu
     addPicture("icon_zhuanshi.png", engine::Vec2{344.0f, 231.0f}, 0);
     addPicture("icon_jinbi.png", engine::Vec2{493.0f, 231.0f}, 0);
     m_pGemCounter = addCounter(kGemAtlas, 11, 16, engine::Vec2{369.0f, 238.0f}, engine::Vec2{0.0f, 1.0f}, 0);
-    m_pCoinCounter = addCounter(kCoinAtlas, 11, 16, engine::Vec2{512.0f, 238.0f}, engine::Vec2{0.0f, 1.0f}, 0);
+    m_pCoinCounter =
+        addCounter(kCoinAtlas, 11, 16, engine::Vec2{512.0f, 238.0f}, engine::Vec2{0.0f, 1.0f}, 0);
     for (UILoadingi* counter : {m_pGemCounter, m_pCoinCounter}) {
         if (counter) counter->setZoomInOnNumberChange(true);
     }
@@ -173,12 +176,15 @@ bool GeneralDialog::initWhetherBuyGunDialog(engine::Ref* target, engine::SelMenu
 }
 
 bool GeneralDialog::initGunHasNotUnClock(engine::Ref* target, engine::SelMenuHandler first,
-                                         engine::SelMenuHandler second, int difficulty, int chapter, int level) {
+                                         engine::SelMenuHandler second, int difficulty, int chapter,
+                                         int level) {
     setHandlers(target, first, second);
     layOutCommon("an_js.png", nullptr, "an_fanhui02.png", "zi_quxiao.png");
     addPicture("zi_tishi02.png", engine::Vec2{401.5f, 287.5f}, 1);
     addPicture("zi_moshi.png", engine::Vec2{375.5f, 231.0f}, 1);
-    const char* mode = difficulty == 0 ? "zi_putong.png" : difficulty == 1 ? "zi_kunnan.png" : "zi_tishi02.png";
+    const char* mode = difficulty == 0   ? "zi_putong.png"
+                       : difficulty == 1 ? "zi_kunnan.png"
+                                         : "zi_tishi02.png";
     addPicture(mode, engine::Vec2{309.0f, 231.0f}, 1);
     if (UILoadingi* where = addCounter("pic/zi_tishi04_17x24.png", 17, 24, engine::Vec2{468.0f, 231.0f},
                                        engine::Vec2{0.5f, 0.5f}, 1)) {
@@ -202,11 +208,11 @@ GeneralDialog::WinReward GeneralDialog::winRewardForHits(int hits) {
 std::string GeneralDialog::gunNameFrame(int gun) {
     if (Tools::isJiaTeLing(gun)) return "zi_jtl.png";
     if (Tools::isHuojian(gun)) return "zi_hjt.png";
-    const char* family = Tools::isShouQiang(gun)    ? "zi_sou"
-                         : Tools::isJiQiang(gun)    ? "zi_bu"
+    const char* family = Tools::isShouQiang(gun)     ? "zi_sou"
+                         : Tools::isJiQiang(gun)     ? "zi_bu"
                          : Tools::isSanDanQiang(gun) ? "zi_sandan"
-                         : Tools::isJujiQiang(gun)  ? "zi_juji"
-                                                    : nullptr;
+                         : Tools::isJujiQiang(gun)   ? "zi_juji"
+                                                     : nullptr;
     if (!family) return std::string();
     char name[32];
     std::snprintf(name, sizeof name, "%s%02d.png", family, gun / 4 + 1);
@@ -227,7 +233,8 @@ bool GeneralDialog::initGameWinDialog(engine::Ref* target, engine::SelMenuHandle
     engine::Sprite* gemIcon = addPicture("icon_zhuanshi.png", engine::Vec2{326.5f, 203.5f}, 0);
     addPicture("bg_pingjia.png", engine::Vec2{568.5f, 230.0f}, 1);
 
-    m_pCoinCounter = addCounter(kCoinAtlas, 11, 16, engine::Vec2{355.0f, 257.0f}, engine::Vec2{0.0f, 0.5f}, 2);
+    m_pCoinCounter =
+        addCounter(kCoinAtlas, 11, 16, engine::Vec2{355.0f, 257.0f}, engine::Vec2{0.0f, 0.5f}, 2);
     m_pGemCounter = addCounter(kGemAtlas, 11, 16, engine::Vec2{355.0f, 204.0f}, engine::Vec2{0.0f, 0.5f}, 2);
     for (UILoadingi* counter : {m_pCoinCounter, m_pGemCounter}) {
         if (counter) counter->setZoomInOnNumberChange(true);
@@ -275,8 +282,8 @@ bool GeneralDialog::initGameWinDialog(engine::Ref* target, engine::SelMenuHandle
 
     m_pLeftButton = makeButton("an_jiesuan.png", "zi_js_chongshi.png", engine::Vec2{233.0f, 136.0f}, 1, 3.0f,
                                ENGINE_MENU_SELECTOR(GeneralDialog::onFirstPressed));
-    m_pRightButton = makeButton("an_jiesuan.png", "zi_js_xiayiguan.png", engine::Vec2{572.0f, 137.0f}, 1, 3.0f,
-                                ENGINE_MENU_SELECTOR(GeneralDialog::onSecondPressed));
+    m_pRightButton = makeButton("an_jiesuan.png", "zi_js_xiayiguan.png", engine::Vec2{572.0f, 137.0f}, 1,
+                                3.0f, ENGINE_MENU_SELECTOR(GeneralDialog::onSecondPressed));
     addDelegate(m_pLeftButton, m_pRightButton, nullptr);
     if (!m_pLeftButton && m_pRightButton) addDelegate(m_pRightButton, nullptr);
     popIn();
@@ -289,7 +296,9 @@ void GeneralDialog::onFirstPressed(engine::Ref*) {
     if (m_pTarget && m_pFirstHandler) (m_pTarget->*m_pFirstHandler)(this);
 }
 
-void GeneralDialog::onSecondPressed(engine::Ref*) { ScreenSeams::openOfferPage(this); }
+void GeneralDialog::onSecondPressed(engine::Ref*) {
+    ScreenSeams::openOfferPage(this);
+}
 
 void GeneralDialog::onNextLive() {
     MusicHelper::shared()->playEffect(kClick);

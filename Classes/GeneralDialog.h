@@ -25,12 +25,14 @@ public:
     // kind 0: starting without a gun; kind 1: the quit confirmation.
     bool initCannotGamingWithoutGunDialog(engine::Ref* target, engine::SelMenuHandler first,
                                           engine::SelMenuHandler second, int kind);
-    bool initBuyJiaTeLinDialog(engine::Ref* target, engine::SelMenuHandler first, engine::SelMenuHandler second);
-    bool initUnClockPlayerDialog(engine::Ref* target, engine::SelMenuHandler first, engine::SelMenuHandler second);
-    bool initWhetherBuyGunDialog(engine::Ref* target, engine::SelMenuHandler first, engine::SelMenuHandler second,
-                                 int gemPrice, int coinPrice);
-    bool initGunHasNotUnClock(engine::Ref* target, engine::SelMenuHandler first, engine::SelMenuHandler second,
-                              int difficulty, int chapter, int level);
+    bool initBuyJiaTeLinDialog(engine::Ref* target, engine::SelMenuHandler first,
+                               engine::SelMenuHandler second);
+    bool initUnClockPlayerDialog(engine::Ref* target, engine::SelMenuHandler first,
+                                 engine::SelMenuHandler second);
+    bool initWhetherBuyGunDialog(engine::Ref* target, engine::SelMenuHandler first,
+                                 engine::SelMenuHandler second, int gemPrice, int coinPrice);
+    bool initGunHasNotUnClock(engine::Ref* target, engine::SelMenuHandler first,
+                              engine::SelMenuHandler second, int difficulty, int chapter, int level);
     // Grades the battle by the hero's hits, unlocks the level's gun and pays the reward.
     bool initGameWinDialog(engine::Ref* target, engine::SelMenuHandler first, engine::SelMenuHandler second,
                            int hits);
@@ -65,7 +67,8 @@ private:
     void setHandlers(engine::Ref* target, engine::SelMenuHandler first, engine::SelMenuHandler second);
     // The box, the two buttons (label frames may be empty) and the pop-in; returns false only when
     // no button could be made at all.
-    void layOutCommon(const char* leftFrame, const char* leftLabel, const char* rightFrame, const char* rightLabel);
+    void layOutCommon(const char* leftFrame, const char* leftLabel, const char* rightFrame,
+                      const char* rightLabel);
     SpriteButton* makeButton(const char* frame, const char* label, const engine::Vec2& position, int depth,
                              float labelRise, engine::SelMenuHandler handler);
     engine::Sprite* addPicture(const char* frame, const engine::Vec2& position, int depth);

@@ -50,8 +50,8 @@ bool MessageAlert::init(const std::string& text, std::function<void()> onClose) 
         engine::logError("MessageAlert", "no close button: the box closes only from code");
     }
 
-    engine::LabelTTF* label = engine::LabelTTF::create(text, kFont, kFontSize, engine::Size{box.width * 0.8f, 0.0f},
-                                                       engine::TextHAlignment::Center);
+    engine::LabelTTF* label = engine::LabelTTF::create(
+        text, kFont, kFontSize, engine::Size{box.width * 0.8f, 0.0f}, engine::TextHAlignment::Center);
     if (label) {
         label->setColor(engine::Color3B{255, 255, 255});
         label->setAnchorPoint(engine::Vec2{0.5f, 0.5f});
@@ -68,7 +68,8 @@ void MessageAlert::show(engine::Node* parent, int depth) {
 void MessageAlert::hide() {
     // The layer itself takes no opacity, so the box carries the visible fade.
     if (m_pBox) m_pBox->runAction(engine::FadeOut::create(kHideSeconds));
-    runAction(engine::Sequence::create(engine::FadeOut::create(kHideSeconds), engine::RemoveSelf::create(true)));
+    runAction(
+        engine::Sequence::create(engine::FadeOut::create(kHideSeconds), engine::RemoveSelf::create(true)));
 }
 
 void MessageAlert::onCloseClicked(engine::Ref*) {

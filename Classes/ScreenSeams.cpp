@@ -23,7 +23,9 @@ Openers& openers() {
     return s_openers;
 }
 
-void standIn(const char* screen) { engine::logf(engine::LogLevel::Info, kTag, "%s not built yet: closed at once", screen); }
+void standIn(const char* screen) {
+    engine::logf(engine::LogLevel::Info, kTag, "%s not built yet: closed at once", screen);
+}
 
 }  // namespace
 
@@ -56,11 +58,21 @@ void ScreenSeams::openSpotlight(const Spotlight& spotlight) {
     standIn("tutorial spotlight");
 }
 
-void ScreenSeams::setOfferPageOpener(OfferPageOpener opener) { openers().offerPage = std::move(opener); }
-void ScreenSeams::setSettingsDialogOpener(DialogOpener opener) { openers().settings = std::move(opener); }
-void ScreenSeams::setShopDialogOpener(DialogOpener opener) { openers().shop = std::move(opener); }
-void ScreenSeams::setAccountDialogOpener(DialogOpener opener) { openers().account = std::move(opener); }
-void ScreenSeams::setSpotlightOpener(SpotlightOpener opener) { openers().spotlight = std::move(opener); }
+void ScreenSeams::setOfferPageOpener(OfferPageOpener opener) {
+    openers().offerPage = std::move(opener);
+}
+void ScreenSeams::setSettingsDialogOpener(DialogOpener opener) {
+    openers().settings = std::move(opener);
+}
+void ScreenSeams::setShopDialogOpener(DialogOpener opener) {
+    openers().shop = std::move(opener);
+}
+void ScreenSeams::setAccountDialogOpener(DialogOpener opener) {
+    openers().account = std::move(opener);
+}
+void ScreenSeams::setSpotlightOpener(SpotlightOpener opener) {
+    openers().spotlight = std::move(opener);
+}
 
 void ScreenSeams::contentSelect(const std::string& type, const std::string& item) {
     FirebaseWrapper::LogFirebaseContentSelect(type, item);
@@ -75,6 +87,10 @@ void ScreenSeams::viewItem(const std::string& page, int seconds) {
 void ScreenSeams::setContentSelectObserver(ContentSelectObserver observer) {
     openers().contentSelect = std::move(observer);
 }
-void ScreenSeams::setViewItemObserver(ViewItemObserver observer) { openers().viewItem = std::move(observer); }
+void ScreenSeams::setViewItemObserver(ViewItemObserver observer) {
+    openers().viewItem = std::move(observer);
+}
 
-void ScreenSeams::resetAll() { openers() = Openers{}; }
+void ScreenSeams::resetAll() {
+    openers() = Openers{};
+}

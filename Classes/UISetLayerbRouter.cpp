@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "PlaceholderScreens.h"
+#include "UIMainMenuLayer.h"
 #include "UISetLayerb.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
@@ -17,7 +18,7 @@ constexpr float kFadeSeconds = 0.4f;
 // The screens of the road. A screen that has not landed yet is its placeholder: replace the
 // placeholder with the real class here when it lands.
 engine::Layer* makeMainMenu() {
-    return placeholder::UIMainMenuLayer::create();
+    return UIMainMenuLayer::create();
 }
 engine::Layer* makeBigLevel() {
     return placeholder::UIBigLevelLayer::create();

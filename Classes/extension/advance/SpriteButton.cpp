@@ -54,10 +54,12 @@ SpriteButton* SpriteButton::createWithFrameName(const std::string& normal, const
                                                 const std::string& disable) {
     auto* cache = engine::SpriteFrameCache::getInstance();
     engine::SpriteFrame* n = cache->findSpriteFrame(normal);
-    if (!n) engine::logf(engine::LogLevel::Error, kTag, "no frame %s: the button stays inert", normal.c_str());
+    if (!n)
+        engine::logf(engine::LogLevel::Error, kTag, "no frame %s: the button stays inert", normal.c_str());
     engine::SpriteFrame* h = highlight.empty() ? nullptr : cache->findSpriteFrame(highlight);
     engine::SpriteFrame* d = disable.empty() ? nullptr : cache->findSpriteFrame(disable);
-    if (!highlight.empty() && !h) engine::logf(engine::LogLevel::Warn, kTag, "no frame %s", highlight.c_str());
+    if (!highlight.empty() && !h)
+        engine::logf(engine::LogLevel::Warn, kTag, "no frame %s", highlight.c_str());
     if (!disable.empty() && !d) engine::logf(engine::LogLevel::Warn, kTag, "no frame %s", disable.c_str());
     return createWithFrame(n, h, d);
 }
@@ -66,7 +68,8 @@ SpriteButton* SpriteButton::createWithFile(const std::string& imageFile) {
     engine::Sprite* sprite = nullptr;
     engine::Texture2D* texture = engine::TextureCache::getInstance()->addImage(imageFile);
     if (texture && texture->isValid()) sprite = engine::Sprite::createWithTexture(texture);
-    if (!sprite) engine::logf(engine::LogLevel::Error, kTag, "no image %s: the button stays inert", imageFile.c_str());
+    if (!sprite)
+        engine::logf(engine::LogLevel::Error, kTag, "no image %s: the button stays inert", imageFile.c_str());
     return createWithSprite(sprite);
 }
 
@@ -113,7 +116,9 @@ void SpriteButton::showFrame(engine::SpriteFrame* frame) {
     if (m_pFace && frame && !m_bSpriteMode) m_pFace->setDisplayFrame(frame);
 }
 
-void SpriteButton::cleanup() { engine::Layer::cleanup(); }
+void SpriteButton::cleanup() {
+    engine::Layer::cleanup();
+}
 
 void SpriteButton::registerWithTouchDispatcher() {
     engine::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, kTouchPriority, true);
@@ -168,9 +173,13 @@ void SpriteButton::setNormalFrame(engine::SpriteFrame* frame) {
     showFrame(frame);
 }
 
-void SpriteButton::setHighlightFrame(engine::SpriteFrame* frame) { engine::assignRetained(m_pHighlightFrame, frame); }
+void SpriteButton::setHighlightFrame(engine::SpriteFrame* frame) {
+    engine::assignRetained(m_pHighlightFrame, frame);
+}
 
-void SpriteButton::setDisableFrame(engine::SpriteFrame* frame) { engine::assignRetained(m_pDisableFrame, frame); }
+void SpriteButton::setDisableFrame(engine::SpriteFrame* frame) {
+    engine::assignRetained(m_pDisableFrame, frame);
+}
 
 void SpriteButton::setEnable(bool enable) {
     if (m_bEnable == enable) return;
@@ -197,9 +206,13 @@ void SpriteButton::onPressedUp() {
     call(m_tPressedUp);
 }
 
-void SpriteButton::onPressedMoveInside() { call(m_tPressedMoveInside); }
+void SpriteButton::onPressedMoveInside() {
+    call(m_tPressedMoveInside);
+}
 
-void SpriteButton::onPressedMoveOutside() { call(m_tPressedMoveOutside); }
+void SpriteButton::onPressedMoveOutside() {
+    call(m_tPressedMoveOutside);
+}
 
 void SpriteButton::onPressedCancel() {
     m_bPressed = false;
@@ -236,7 +249,8 @@ bool SpriteButton::onTouchBegan(engine::Touch* touch) {
         return false;
     }
     m_bPressed = false;
-    if (!m_pFace || !m_bEnable || !isVisible() || !isAllParentVisible() || !isTouchInside(touch)) return false;
+    if (!m_pFace || !m_bEnable || !isVisible() || !isAllParentVisible() || !isTouchInside(touch))
+        return false;
     m_bPressed = true;
     m_nPressedTouchId = touch->getId();
     // Held across the handler: a handler that removes the button (or its screen) must not free it

@@ -22,7 +22,8 @@ public:
 
     // The normal frame is required; a missing one is reported and gives a button without a face
     // that never takes a touch. Null only when the engine cannot make the object.
-    static SpriteButton* createWithFrame(engine::SpriteFrame* normal, engine::SpriteFrame* highlight = nullptr,
+    static SpriteButton* createWithFrame(engine::SpriteFrame* normal,
+                                         engine::SpriteFrame* highlight = nullptr,
                                          engine::SpriteFrame* disable = nullptr);
     static SpriteButton* createWithSprite(engine::Sprite* sprite);
     // Screens name their pictures: a frame of a loaded sheet or an image file. A missing picture is

@@ -117,12 +117,14 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ButtonDeclineTest,
     ::testing::Values(DeclineCase{"disabled", [](SpriteButton* b, engine::Node*) { b->setEnable(false); }},
                       DeclineCase{"hidden", [](SpriteButton* b, engine::Node*) { b->setVisible(false); }},
-                      DeclineCase{"hiddenParent", [](SpriteButton*, engine::Node* h) { h->setVisible(false); }},
+                      DeclineCase{"hiddenParent",
+                                  [](SpriteButton*, engine::Node* h) { h->setVisible(false); }},
                       DeclineCase{"outside", [](SpriteButton* b, engine::Node*) { b->setPosition(50, 50); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ButtonTest, DisablingSwapsToTheDisableFrameOrTintsAndEnablingResetsToWhite) {
-    SpriteButton* withFrame = SpriteButton::createWithFrame(frame("an_fanhui02.png"), nullptr, frame("an_js.png"));
+    SpriteButton* withFrame =
+        SpriteButton::createWithFrame(frame("an_fanhui02.png"), nullptr, frame("an_js.png"));
     SpriteButton* tinted = SpriteButton::createWithFrame(frame("an_fanhui02.png"));
     m_base->addChild(withFrame);
     m_base->addChild(tinted);
@@ -141,7 +143,8 @@ TEST_F(ButtonTest, DisablingSwapsToTheDisableFrameOrTintsAndEnablingResetsToWhit
     EXPECT_EQ(tinted->getFace()->getColor(), engine::Color3B(255, 255, 255));
 
     // A sprite-mode button with a disable frame keeps its look.
-    SpriteButton* spriteMode = SpriteButton::createWithSprite(engine::Sprite::createWithSpriteFrameName("an_jiesuan.png"));
+    SpriteButton* spriteMode =
+        SpriteButton::createWithSprite(engine::Sprite::createWithSpriteFrameName("an_jiesuan.png"));
     spriteMode->setDisableFrame(frame("an_js.png"));
     spriteMode->setEnable(false);
     EXPECT_EQ(spriteMode->getFace()->getFrameName(), "an_jiesuan.png");

@@ -8,7 +8,8 @@ namespace {
 using MessageTest = UiTest;
 
 engine::Vec2 worldCentre(const engine::Node* n) {
-    return n->convertToWorldSpace(engine::Vec2{n->getContentSize().width / 2, n->getContentSize().height / 2});
+    return n->convertToWorldSpace(
+        engine::Vec2{n->getContentSize().width / 2, n->getContentSize().height / 2});
 }
 
 TEST_F(MessageTest, LaysOutTheBoxTextAndCloseButton) {
@@ -20,7 +21,8 @@ TEST_F(MessageTest, LaysOutTheBoxTextAndCloseButton) {
     EXPECT_EQ(alert->getBox()->getPosition(), engine::Vec2(400, 240));
     EXPECT_EQ(alert->getCloseButton()->getPosition(), engine::Vec2(420, 240));
     EXPECT_EQ(alert->getCloseButton()->getAnchorPoint(), engine::Vec2(0.75f, 0.75f));
-    auto* label = dynamic_cast<engine::LabelTTF*>(testsupport::findByText(alert, "Login from another device."));
+    auto* label =
+        dynamic_cast<engine::LabelTTF*>(testsupport::findByText(alert, "Login from another device."));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getFontName(), "fonts/arial.ttf");
     EXPECT_FLOAT_EQ(label->getFontSize(), 24.0f);

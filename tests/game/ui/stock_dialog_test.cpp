@@ -26,13 +26,14 @@ protected:
     }
     GeneralDialog* win(int hits) {
         GeneralDialog* d = open();
-        d->initGameWinDialog(m_recorder, ENGINE_MENU_SELECTOR(Recorder::first), ENGINE_MENU_SELECTOR(Recorder::second),
-                             hits);
+        d->initGameWinDialog(m_recorder, ENGINE_MENU_SELECTOR(Recorder::first),
+                             ENGINE_MENU_SELECTOR(Recorder::second), hits);
         return d;
     }
     void press(SpriteButton* b) {
         ASSERT_NE(b, nullptr);
-        const engine::Vec2 at = b->convertToWorldSpace({b->getContentSize().width / 2, b->getContentSize().height / 2});
+        const engine::Vec2 at =
+            b->convertToWorldSpace({b->getContentSize().width / 2, b->getContentSize().height / 2});
         tap(at.x, at.y);
     }
 
@@ -62,29 +63,32 @@ const FormCase kForms[] = {
      "tishi_tuichu.png"},
     {"gatling",
      [](GeneralDialog* d, Recorder* r) {
-         d->initBuyJiaTeLinDialog(r, ENGINE_MENU_SELECTOR(Recorder::first), ENGINE_MENU_SELECTOR(Recorder::second));
+         d->initBuyJiaTeLinDialog(r, ENGINE_MENU_SELECTOR(Recorder::first),
+                                  ENGINE_MENU_SELECTOR(Recorder::second));
      },
      "zi_jiatltishi.png"},
     {"hero",
      [](GeneralDialog* d, Recorder* r) {
-         d->initUnClockPlayerDialog(r, ENGINE_MENU_SELECTOR(Recorder::first), ENGINE_MENU_SELECTOR(Recorder::second));
+         d->initUnClockPlayerDialog(r, ENGINE_MENU_SELECTOR(Recorder::first),
+                                    ENGINE_MENU_SELECTOR(Recorder::second));
      },
      "wenzi_jsyx.png"},
     {"buyGun",
      [](GeneralDialog* d, Recorder* r) {
-         d->initWhetherBuyGunDialog(r, ENGINE_MENU_SELECTOR(Recorder::first), ENGINE_MENU_SELECTOR(Recorder::second),
-                                    30, 4500);
+         d->initWhetherBuyGunDialog(r, ENGINE_MENU_SELECTOR(Recorder::first),
+                                    ENGINE_MENU_SELECTOR(Recorder::second), 30, 4500);
      },
      "zi_gm.png"},
     {"gunLocked",
      [](GeneralDialog* d, Recorder* r) {
-         d->initGunHasNotUnClock(r, ENGINE_MENU_SELECTOR(Recorder::first), ENGINE_MENU_SELECTOR(Recorder::second), 1,
-                                 3, 5);
+         d->initGunHasNotUnClock(r, ENGINE_MENU_SELECTOR(Recorder::first),
+                                 ENGINE_MENU_SELECTOR(Recorder::second), 1, 3, 5);
      },
      "zi_moshi.png"},
     {"won",
      [](GeneralDialog* d, Recorder* r) {
-         d->initGameWinDialog(r, ENGINE_MENU_SELECTOR(Recorder::first), ENGINE_MENU_SELECTOR(Recorder::second), 4);
+         d->initGameWinDialog(r, ENGINE_MENU_SELECTOR(Recorder::first),
+                              ENGINE_MENU_SELECTOR(Recorder::second), 4);
      },
      "zi_zdsl.png"},
 };
@@ -228,7 +232,8 @@ TEST_F(StockDialogTest, TheFirstWinOfAnUnlockingLevelShowsTheGunAndTheSecondDoes
     EXPECT_NE(testsupport::findByFrame(first, "zi_yjswq.png"), nullptr);
     EXPECT_EQ(testsupport::findByFrame(first, "icon_jinbi.png")->getPosition(), engine::Vec2(327, 274));
     EXPECT_EQ(first->getCoinCounter()->getPosition(), engine::Vec2(355, 272));
-    EXPECT_EQ(testsupport::findByFrame(first, "icon_zhuanshi.png")->getPosition(), engine::Vec2(326.5f, 228.5f));
+    EXPECT_EQ(testsupport::findByFrame(first, "icon_zhuanshi.png")->getPosition(),
+              engine::Vec2(326.5f, 228.5f));
     EXPECT_EQ(first->getGemCounter()->getPosition(), engine::Vec2(355, 229));
     first->removeFromParent();
 
@@ -242,9 +247,9 @@ TEST_F(StockDialogTest, TheFirstWinOfAnUnlockingLevelShowsTheGunAndTheSecondDoes
 }
 
 TEST_F(StockDialogTest, GunNamePictures) {
-    const std::pair<int, const char*> cases[] = {{0, "zi_sou01.png"},   {1, "zi_bu01.png"},   {6, "zi_sandan02.png"},
-                                                 {11, "zi_juji03.png"}, {13, "zi_bu04.png"},  {16, "zi_jtl.png"},
-                                                 {17, "zi_hjt.png"},    {22, ""}};
+    const std::pair<int, const char*> cases[] = {
+        {0, "zi_sou01.png"}, {1, "zi_bu01.png"}, {6, "zi_sandan02.png"}, {11, "zi_juji03.png"},
+        {13, "zi_bu04.png"}, {16, "zi_jtl.png"}, {17, "zi_hjt.png"},     {22, ""}};
     for (const auto& [gun, name] : cases) EXPECT_EQ(GeneralDialog::gunNameFrame(gun), name) << gun;
 }
 
