@@ -58,8 +58,9 @@ TEST_F(MessageTest, AnEmptyCallbackOnlyHides) {
     MessageAlert* alert = MessageAlert::create("Hello");
     alert->show(m_base, 100);
     alert->onCloseClicked();
+    EXPECT_EQ(m_base->getChildrenCount(), 2u);
     tick(13);
-    EXPECT_EQ(alert->getParent(), nullptr);
+    EXPECT_EQ(m_base->getChildrenCount(), 1u) << "only the recorder is left";
 }
 
 }  // namespace
