@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "BattleFixture.h"
+#include "GameScene.h"
+#include "Hero.h"
+#include "HudLayer.h"
+#include "IOBuiledLay.h"
+#include "LoadingLayer.h"
+#include "Sp01Boss.h"
+#include "engine/AudioEngine.h"
+#include "engine/Director.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/TMXTiledMap.h"
+#include "ppavger.h"
+
+namespace {
+
+class LoadingTest : public battletest::BattleTest {
+protected:
+    std::string resourceRoot() const override { return testsupport::resourcesDir(); }
+
+    void start() {
+        loading = LoadingLayer::create();
+        ASSERT_NE(loading, nullptr);
+        loading->retain();
+        engine::Scene* scene = engine::Scene::create();
+        scene->addChild(loading);
+        runScene(scene);  // this frame is loading frame 0
+    }
+    void TearDown() override {
+        engine::safeRelease(loading);
+        BattleTest::TearDown();
+    }
+    // Runs frames until the loading counter reaches `frame`.
+    void runTo(int frame) {
+        for (int guard = 0; guard < 200 && loading->getLoadingProgress() < frame; ++guard) tick(1);
+        ASSERT_EQ(loading->getLoadingProgress(), frame);
+    }
+
+    LoadingLayer* loading = nullptr;
+};
+
+TEST_F(LoadingTest, BuildsTheBattleInItsFrames) {
+    select(0, 2, 4);
+    start();
+    ASSERT_EQ(loading->getLoadingProgress(), 0);
+    StageScene* stage = loading->getm_pStageScene();
+    ASSERT_NE(stage, nullptr);
+    EXPECT_EQ(StageScene::stageScene, stage);
+    EXPECT_NE(stage->getm_pSp01PP(), nullptr);
+    EXPECT_EQ(stage->getm_pIOBuiledLay(), nullptr);
+    EXPECT_FALSE(stage->isRunning());
+    runTo(19);
+    EXPECT_EQ(stage->getm_pIOBuiledLay(), nullptr);
+    runTo(20);
+    IOBuiledLay* map = stage->getm_pIOBuiledLay();
+    ASSERT_NE(map, nullptr) << logText();
+    EXPECT_EQ(map->getParent(), stage);
+    EXPECT_EQ(map->getZOrder(), -1);
+    EXPECT_EQ(map->getm_pTileMap()->getFileName().find("map/level35.tmx") != std::string::npos, true);
+    ASSERT_NE(stage->getm_pHero(), nullptr);
+    EXPECT_EQ(stage->getm_pHero()->getParent(), map);
+    EXPECT_EQ(map->getm_pHero(), stage->getm_pHero());
+    EXPECT_EQ(stage->getm_pHero()->getPosition(), map->getm_pHeroPos());
+    EXPECT_NE(stage->getm_pWeaponManager(), nullptr);
+    ASSERT_NE(stage->getm_pSp01Boss(), nullptr);
+    EXPECT_GE(stage->getm_pSp01Boss()->getWaveNum(), 1);
+    EXPECT_TRUE(logContains("m_nLoadingProgress=20------start-8"));
+    EXPECT_TRUE(logContains("m_nLoadingProgress=20------end"));
+    EXPECT_EQ(stage->getm_pHud(), nullptr);
+    runTo(60);
+    ASSERT_NE(stage->getm_pHud(), nullptr);
+    EXPECT_EQ(loading->getm_pHudLayer(), stage->getm_pHud());
+    EXPECT_EQ(stage->getm_pHud()->getDelegate(), static_cast<SimpleDPadDelegate*>(stage));
+    EXPECT_FLOAT_EQ(StageScene::m_FMapWidth, map->getm_pTileMap()->getContentSize().width);
+    EXPECT_FLOAT_EQ(StageScene::m_FMapHeight, map->getm_pTileMap()->getContentSize().height);
+    EXPECT_TRUE(
+        engine::AudioEngine::getInstance()->isEffectPreloaded(MusicHelper::shared()->gameEffects().front()));
+}
+
+TEST_F(LoadingTest, TheBarFillsScrollsAndStopsAt99) {
+    start();
+    engine::Sprite* bar = loading->getBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->getTag(), LoadingLayer::kBarTag);
+    EXPECT_EQ(bar->getZOrder(), -1);
+    std::vector<int> offsets{loading->getTextureOffset()};
+    for (int f = 1; f <= 16; ++f) {
+        tick(1);
+        offsets.push_back(loading->getTextureOffset());
+    }
+    EXPECT_EQ(offsets,
+              (std::vector<int>{10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120, 130, 140, 150, 0, 10}));
+    EXPECT_FLOAT_EQ(bar->getTextureRect().origin.x, 10.0f);
+    EXPECT_FLOAT_EQ(bar->getTextureRect().size.width, 153.0f);
+    runTo(99);
+    EXPECT_FLOAT_EQ(bar->getScaleY(), 0.99f);
+    const engine::Rect rect = bar->getTextureRect();
+    runTo(100);
+    EXPECT_FLOAT_EQ(bar->getScaleY(), 0.99f);
+    EXPECT_EQ(bar->getTextureRect().origin.x, rect.origin.x);
+    EXPECT_TRUE(logContains("m_nLoadingProgress=100"));
+}
+
+TEST_F(LoadingTest, MusicByLevelIndex) {
+    struct Case {
+        int level;
+        const char* track;
+    };
+    for (const Case c : {Case{0, "raw/background1.mp3"}, Case{1, "raw/background1.mp3"},
+                         Case{2, "raw/background2.mp3"}, Case{7, "raw/background2.mp3"}}) {
+        select(1, 3, c.level);
+        start();
+        runTo(60);
+        auto* audio = engine::AudioEngine::getInstance();
+        EXPECT_EQ(audio->currentMusic(), c.track) << c.level;
+        EXPECT_TRUE(audio->musicLoops());
+        engine::safeRelease(loading);
+    }
+}
+
+TEST_F(LoadingTest, EntersTheBattleSceneExactlyOnceAtFrame101) {
+    start();
+    std::set<engine::Scene*> fades;
+    // The layer counts on through the fade, then leaves the running scene.
+    for (int frame = 1; frame <= 140; ++frame) {
+        tick(1);
+        if (auto* fade =
+                dynamic_cast<engine::TransitionFade*>(engine::Director::getInstance()->getRunningScene())) {
+            if (dynamic_cast<GameScene*>(fade->getInScene())) fades.insert(fade);
+        }
+        if (loading->getLoadingProgress() == 100) {
+            EXPECT_NE(state->m_nSceneId, LoadingLayer::kBattleSceneId);
+        }
+        if (loading->getLoadingProgress() == 101) {
+            EXPECT_EQ(state->m_nSceneId, LoadingLayer::kBattleSceneId);
+        }
+    }
+    EXPECT_EQ(fades.size(), 1u);
+    EXPECT_EQ(logCount("m_nLoadingProgress=101"), 2);  // the frame's line and the change's line
+    EXPECT_EQ(logCount("m_nLoadingProgress=102"), 1);
+    tick(30);
+    auto* scene = dynamic_cast<GameScene*>(engine::Director::getInstance()->getRunningScene());
+    ASSERT_NE(scene, nullptr);
+    StageScene* stage = loading->getm_pStageScene();
+    EXPECT_EQ(stage->getParent(), scene);
+    EXPECT_EQ(stage->getZOrder(), 0);
+    EXPECT_EQ(stage->getm_pHud()->getParent(), scene);
+    EXPECT_EQ(stage->getm_pHud()->getZOrder(), 1);
+    EXPECT_TRUE(stage->isRunning());
+}
+
+class RefusedLevelTest : public LoadingTest,
+                         public ::testing::WithParamInterface<std::pair<int, const char*>> {
+protected:
+    std::string resourceRoot() const override { return testsupport::fixturesDir() + "/levels"; }
+};
+
+TEST_P(RefusedLevelTest, GoesBackToTheLevelScreenWithALogLine) {
+    const auto [level, reason] = GetParam();
+    select(0, 0, level);
+    start();
+    runTo(20);
+    tick(40);
+    EXPECT_TRUE(loading->isRefused());
+    EXPECT_TRUE(logContains("LoadingLayer", "refused")) << logText();
+    EXPECT_TRUE(logContains(reason)) << logText();
+    EXPECT_EQ(state->m_nSceneId, 2);
+    EXPECT_EQ(UISetLayerb::routerBuiltScreens().back(), "UILittleLevelLayer");
+    EXPECT_NE(state->m_nSceneId, LoadingLayer::kBattleSceneId);
+    EXPECT_EQ(engine::AudioEngine::getInstance()->currentMusic(), "raw/menu.mp3");
+    EXPECT_EQ(loading->getLoadingProgress(), 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Damaged, RefusedLevelTest,
+                         ::testing::Values(std::make_pair(1, "\"collide_bullet\""),
+                                           std::make_pair(2, "\"hero\""),
+                                           std::make_pair(3, "map/level14.tmx"),
+                                           std::make_pair(4, "no wave file out/out15.plist"),
+                                           std::make_pair(5, "timelines of wave 2"),
+                                           std::make_pair(6, "\"out1\""), std::make_pair(7, "\"entry\"")));
+
+}  // namespace
