@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "LoadingLayer.h"
 #include "PlaceholderScreens.h"
 #include "UIMainMenuLayer.h"
 #include "UISetLayerb.h"
@@ -27,7 +28,7 @@ engine::Layer* makeLittleLevel() {
     return placeholder::UILittleLevelLayer::create();
 }
 engine::Layer* makeLoading() {
-    return placeholder::LoadingLayer::create();
+    return LoadingLayer::create();
 }
 engine::Scene* makeStoreScene() {
     return placeholder::UIStoreLayer::scene();
