@@ -78,9 +78,9 @@ private:
 
     engine::SelMenuHandler m_pFirstHandler = nullptr;
     engine::SelMenuHandler m_pSecondHandler = nullptr;
-    engine::SelMenuHandler m_pThirdHandler = nullptr;
+    [[maybe_unused]] engine::SelMenuHandler m_pThirdHandler = nullptr;  // kept for the record layout; no form uses it
     engine::Ref* m_pTarget = nullptr;  // the screen that opened the dialog; not owned
-    engine::SelMenuHandler m_pFourthHandler = nullptr;
+    [[maybe_unused]] engine::SelMenuHandler m_pFourthHandler = nullptr;
 
     SpriteButton* m_pLeftButton = nullptr;
     SpriteButton* m_pRightButton = nullptr;

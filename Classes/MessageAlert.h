@@ -29,6 +29,7 @@ public:
 
 protected:
     MessageAlert() = default;
+    using DiTranslation::init;
     bool init(const std::string& text, std::function<void()> onClose);
 
 private:
