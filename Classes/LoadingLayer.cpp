@@ -1,5 +1,7 @@
 #include "LoadingLayer.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "GameScene.h"
@@ -32,6 +34,36 @@ void progressLog(const char* text) {
 }
 
 }  // namespace
+
+bool LoadingLayer::parseStartLevel(const char* text, int* difficulty, int* chapter, int* level) {
+    if (!text) return false;
+    int d = -1;
+    int c = -1;
+    int l = -1;
+    char rest = 0;
+    if (std::sscanf(text, "%d %d %d %c", &d, &c, &l, &rest) != 3 || d < 0 ||
+        d >= UISetLayerb::kDifficultNum || c < 0 || c >= UISetLayerb::kBigLevelNum || l < 0 ||
+        l >= UISetLayerb::kLittleLevelNum) {
+        return false;
+    }
+    if (difficulty) *difficulty = d;
+    if (chapter) *chapter = c;
+    if (level) *level = l;
+    return true;
+}
+
+bool LoadingLayer::takeStartLevelRequest(int* difficulty, int* chapter, int* level) {
+    static bool taken = false;
+    if (taken) return false;
+    taken = true;
+    const char* text = std::getenv("EMBERFOLD_START_LEVEL");
+    if (!text || !*text) return false;
+    if (!parseStartLevel(text, difficulty, chapter, level)) {
+        engine::logError(kTag, std::string("ignoring the start level \"") + text + "\"");
+        return false;
+    }
+    return true;
+}
 
 LoadingLayer::~LoadingLayer() {
     engine::safeRelease(m_pStageScene);
@@ -177,6 +209,7 @@ void LoadingLayer::changeToGaming() {
     if (m_pHudLayer) scene->addChild(m_pHudLayer, 1);
     engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(0.4f, scene));
     UISetLayerb::shared()->m_nSceneId = kBattleSceneId;
+    engine::logf(engine::LogLevel::Info, kTag, "entering the battle: scene id %d", kBattleSceneId);
 }
 
 void LoadingLayer::refuseLevel(const char* why) {

@@ -24,6 +24,12 @@ public:
     virtual HudLayer* getm_pHudLayer() const { return m_pHudLayer; }
     virtual void setm_pHudLayer(HudLayer* hud);
 
+    // The level the desktop host asked to start with ("D C L" in EMBERFOLD_START_LEVEL), handed
+    // out once; false when none was asked for or the text is not three indexes in range.
+    static bool takeStartLevelRequest(int* difficulty, int* chapter, int* level);
+    // "D C L" with each index in range; false for anything else.
+    static bool parseStartLevel(const char* text, int* difficulty, int* chapter, int* level);
+
     bool init() override;
     void update(float dt) override;
     void changeToGaming();

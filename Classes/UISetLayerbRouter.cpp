@@ -121,6 +121,17 @@ void replaceWithScreen(UISetLayerb* state, engine::Layer* screen, int32_t sceneI
 }  // namespace
 
 void UISetLayerb::replaceToMainMenu() {
+    // The desktop host's --level: the first time the menu would open, go straight to that level.
+    int d = 0;
+    int c = 0;
+    int l = 0;
+    if (LoadingLayer::takeStartLevelRequest(&d, &c, &l)) {
+        m_nCurDifficult = d;
+        m_nCurBigLevel = c;
+        m_nCurLittleLevel = l;
+        replaceToLoading();
+        return;
+    }
     replaceWithScreen(this, makeMainMenu(), 0);
 }
 

@@ -113,6 +113,12 @@ int DesktopHost::configure(const std::vector<std::string>& args) {
     platform::backend::Settings::setBaseUrl(m_options.backend);
     platform::backend::Settings::setOffline(m_options.backend.empty());
 #endif
+    // The game reads the level to start with when the boot would open the main menu.
+    if (!m_options.level.empty()) {
+        ::setenv("EMBERFOLD_START_LEVEL", m_options.level.c_str(), 1);
+    } else {
+        ::unsetenv("EMBERFOLD_START_LEVEL");
+    }
     // The game ends itself after some messages: stop before the next frame and still print the exit line.
     engine::setExitHook([this](int code) {
         if (!m_exitCode) m_exitCode = code;

@@ -53,6 +53,7 @@ const char* hostUsage() {
            "                       FRAME background|foreground|context-lost\n"
            "  --dump-at FRAME    print the running scene's tree after that frame (repeatable)\n"
            "  --resources DIR    the packaged resources\n"
+           "  --level D C L      after the boot, skip the menus and load that level (indexes from 0)\n"
            "Frames count from 0; events of frame F are delivered before frame F runs.\n";
 }
 
@@ -101,6 +102,19 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options
             if (!value(options.resources)) return false;
         } else if (arg == "--script") {
             if (!value(options.script)) return false;
+        } else if (arg == "--level") {
+            static constexpr int64_t kLimits[3] = {3, 6, 8};  // difficulties, chapters, levels
+            std::string picked;
+            for (int k = 0; k < 3; ++k) {
+                int64_t index = 0;
+                if (i + 1 >= args.size() || !parseInt(args[i + 1], index) || index < 0 ||
+                    index >= kLimits[k]) {
+                    error = "--level needs a difficulty (0-2), a chapter (0-5) and a level (0-7)";
+                    return false;
+                }
+                picked += (k ? " " : "") + args[++i];
+            }
+            options.level = picked;
         } else {
             error = "unknown option \"" + arg + "\"";
             return false;

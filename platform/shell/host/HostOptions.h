@@ -19,6 +19,8 @@ struct HostOptions {
     std::string script;
     std::set<int64_t> dumpAt;
     bool help = false;
+    // --level D C L: difficulty, chapter and level indexes (from 0); empty when not asked for.
+    std::string level;
 };
 
 struct ScriptEvent {

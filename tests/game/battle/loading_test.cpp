@@ -143,6 +143,7 @@ TEST_F(LoadingTest, EntersTheBattleSceneExactlyOnceAtFrame101) {
     EXPECT_EQ(fades.size(), 1u);
     EXPECT_EQ(logCount("m_nLoadingProgress=101"), 2);  // the frame's line and the change's line
     EXPECT_EQ(logCount("m_nLoadingProgress=102"), 1);
+    EXPECT_EQ(logCount("entering the battle: scene id 6"), 1);
     tick(30);
     auto* scene = dynamic_cast<GameScene*>(engine::Director::getInstance()->getRunningScene());
     ASSERT_NE(scene, nullptr);
@@ -152,6 +153,28 @@ TEST_F(LoadingTest, EntersTheBattleSceneExactlyOnceAtFrame101) {
     EXPECT_EQ(stage->getm_pHud()->getParent(), scene);
     EXPECT_EQ(stage->getm_pHud()->getZOrder(), 1);
     EXPECT_TRUE(stage->isRunning());
+}
+
+TEST(StartLevel, OnlyThreeIndexesInRangeAreTaken) {
+    struct Case {
+        const char* text;
+        bool ok;
+    };
+    const Case cases[] = {{"1 2 4", true},    {"0 0 0", true},  {"2 5 7", true},   {"3 0 0", false},
+                          {"0 6 0", false},   {"0 0 8", false}, {"-1 0 0", false}, {"1 2", false},
+                          {"1 2 4 x", false}, {"", false},      {"a b c", false}};
+    for (const Case& c : cases) {
+        int d = -1, ch = -1, l = -1;
+        EXPECT_EQ(LoadingLayer::parseStartLevel(c.text, &d, &ch, &l), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_GE(d, 0);
+        }
+    }
+    int d = -1, ch = -1, l = -1;
+    ASSERT_TRUE(LoadingLayer::parseStartLevel("1 2 4", &d, &ch, &l));
+    EXPECT_EQ(d, 1);
+    EXPECT_EQ(ch, 2);
+    EXPECT_EQ(l, 4);
 }
 
 class RefusedLevelTest : public LoadingTest,
