@@ -41,7 +41,9 @@ void ActionManager::clearSlot(Element& element, size_t index) {
     if (!action) return;
     element.actions[index].action = nullptr;
     m_needsCompact = true;
+    ++m_removing;
     action->release();
+    --m_removing;
 }
 
 void ActionManager::removeAction(Action* action) {
@@ -76,7 +78,9 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     auto found = m_byTarget.find(target);
     if (found == m_byTarget.end()) return;
     Element& element = *found->second;
+    ++m_removing;
     for (size_t i = 0; i < element.actions.size(); ++i) clearSlot(element, i);
+    --m_removing;
     compact();
 }
 
@@ -85,16 +89,21 @@ void ActionManager::forgetTarget(Node* target) {
     if (found == m_byTarget.end()) return;
     Element* element = found->second;
     m_byTarget.erase(found);
+    ++m_removing;
     for (size_t i = 0; i < element->actions.size(); ++i) clearSlot(*element, i);
+    --m_removing;
     element->target = nullptr;
     m_needsCompact = true;
     compact();
 }
 
 void ActionManager::removeAllActions() {
-    for (auto& element : m_elements) {
-        for (size_t i = 0; i < element->actions.size(); ++i) clearSlot(*element, i);
+    ++m_removing;
+    // By index: a freed target may add or forget elements while this walks.
+    for (size_t e = 0; e < m_elements.size(); ++e) {
+        for (size_t i = 0; i < m_elements[e]->actions.size(); ++i) clearSlot(*m_elements[e], i);
     }
+    --m_removing;
     compact();
 }
 
@@ -148,7 +157,7 @@ void ActionManager::update(float dt) {
 }
 
 void ActionManager::compact() {
-    if (m_inPass || !m_needsCompact) return;
+    if (m_inPass || m_removing > 0 || !m_needsCompact) return;
     m_needsCompact = false;
     for (auto& element : m_elements) {
         std::erase_if(element->actions, [](const Slot& s) { return s.action == nullptr; });

@@ -54,6 +54,9 @@ private:
     std::unordered_map<const Node*, Element*> m_byTarget;
     bool m_inPass = false;
     bool m_needsCompact = false;
+    // Releasing an action can free its target, whose destructor calls back into forgetTarget; compaction
+    // waits until the outermost removal loop is done so no loop walks a vector that shrank under it.
+    int m_removing = 0;
 };
 
 }  // namespace engine

@@ -193,3 +193,54 @@ TEST_F(RefPoolTest, AssignRetainedKeepsTheSameObjectAlive) {
 }
 
 }  // namespace
+
+namespace {
+
+// A long action that owns the last reference to another node, the way a callback may own a node.
+class HoldsNode : public ActionInterval {
+public:
+    static HoldsNode* create(Node* held) {
+        auto* action = new HoldsNode();
+        action->initWithDuration(10.0f);
+        held->retain();
+        action->m_held = held;
+        action->autorelease();
+        return action;
+    }
+    ~HoldsNode() override {
+        if (m_held) m_held->release();
+    }
+
+private:
+    Node* m_held = nullptr;
+};
+
+TEST_F(RefPoolTest, RemovingActionsThatFreeOtherActionTargetsIsSafe) {
+    // Each held node runs its own action; freeing it mid-walk makes it forget its actions while the
+    // manager is still walking its targets.
+    auto* holder = Node::create();
+    holder->retain();
+    for (int i = 0; i < 16; ++i) {
+        Tracked* owned = Tracked::create();
+        owned->runAction(RepeatForever::create(RotateBy::create(1.0f, 90.0f)));
+        holder->runAction(HoldsNode::create(owned));
+    }
+    AutoreleasePool::instance().drain();
+    EXPECT_EQ(Tracked::live, 16);
+
+    Director::getInstance()->getActionManager()->removeAllActions();
+    EXPECT_EQ(Tracked::live, 0);
+    EXPECT_EQ(holder->numberOfRunningActions(), 0u);
+
+    for (int i = 0; i < 4; ++i) {
+        Tracked* owned = Tracked::create();
+        owned->runAction(RepeatForever::create(RotateBy::create(1.0f, 90.0f)));
+        holder->runAction(HoldsNode::create(owned));
+    }
+    AutoreleasePool::instance().drain();
+    holder->stopAllActions();
+    EXPECT_EQ(Tracked::live, 0);
+    holder->release();
+}
+
+}  // namespace
