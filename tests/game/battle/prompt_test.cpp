@@ -55,6 +55,11 @@ TEST_F(PromptTest, DamageNumberRisesFadesAndGoes) {
     ASSERT_EQ(children.size(), 1u);
     auto* number = dynamic_cast<Sp01HurtFS*>(children.front());
     ASSERT_NE(number, nullptr);
+    number->retain();  // kept to read where it ended
+    struct Release {
+        Sp01HurtFS* n;
+        ~Release() { n->release(); }
+    } keep{number};
     auto* digits = dynamic_cast<engine::LabelAtlas*>(number->getChildByTag(Sp01HurtFS::kLabelTag));
     ASSERT_NE(digits, nullptr);
     EXPECT_EQ(digits->getString(), ";37");
@@ -64,10 +69,11 @@ TEST_F(PromptTest, DamageNumberRisesFadesAndGoes) {
     tick(29);
     EXPECT_GT(number->getPositionY(), 60.0f);
     EXPECT_LT(number->getOpacity(), 255);
-    tick(1);
+    EXPECT_EQ(actor->getChildrenCount(), 1u);
+    tick(2);
     EXPECT_NEAR(number->getPositionY(), 110.0f, 0.01f);
     EXPECT_LE(std::fabs(number->getPositionX()), 9.0f);
-    tick(2);
+    EXPECT_EQ(number->getOpacity(), 0);
     EXPECT_EQ(actor->getChildrenCount(), 0u);
 }
 

@@ -251,12 +251,15 @@ TEST_F(StageTest, RevivalRestoresOnlyTheHero) {
 TEST_F(StageTest, RemovedBulletsLeaveTheMapAndTheList) {
     build();
     Bullet* bullet = Bullet::create();
+    bullet->retain();  // kept to look at after its removal
     map->addChild(bullet, mapdepth::forY(0));
     stage->getm_pWeaponManager()->addBullet(bullet);
     bullet->setm_bRemove(true);
     oneFrameIn(kGameStateRunning);
     EXPECT_EQ(stage->getm_pWeaponManager()->getBullets()->count(), 0u);
     EXPECT_EQ(bullet->getParent(), nullptr);
+    EXPECT_FALSE(bullet->isRunning());
+    bullet->release();
 }
 
 TEST_F(StageTest, LeavingPlaysTheMenuMusicPausesAndSaves) {
