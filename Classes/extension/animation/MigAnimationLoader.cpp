@@ -408,7 +408,7 @@ void MigAnimationLoader::onResolveRectRedAttribute(const char* name, const char*
     if (std::strcmp(name, "x") == 0)
         m_rScratch.origin.x = v;
     else if (std::strcmp(name, "y") == 0)
-        m_rScratch.origin.y = -v;
+        m_rScratch.origin.y = 0.0f - v;  // not -v: a y of 0 must stay +0, as the binary form gives
     else if (std::strcmp(name, "width") == 0)
         m_rScratch.size.width = v;
     else if (std::strcmp(name, "height") == 0)

@@ -118,6 +118,90 @@ TEST_F(LoaderTest, BinaryAndXmlFormsOfOneFileGiveIdenticalCaches) {
     EXPECT_EQ(a->getPlistName(), "anim/worked.plist");
 }
 
+// The fixture "crate.xml" is written by hand; these are the same records in the binary form.
+AnimSpec crateSpec() {
+    AnimSpec a;
+    a.name = "crate";
+    a.clips.push_back(
+        {"shut", {{3, 0, {{"crate_0.png", -24, -40, 0, 0}}, {0, 0, 0, 0}, {-20, -36, 40, 36}}}});
+    a.clips.push_back({"break",
+                       {{2,
+                         0,
+                         {{"crate_1.png", -24, -40, 1, 0}, {"crate_chip.png", 5, -7, 2, 90}},
+                         {-30, -50, 60, 50},
+                         {-20, -36, 40, 36}},
+                        {1, 291, {{"crate_2.png", -24, -40, 0, 270}}, {-30, -50, 60, 50}, {-20, -36, 40, 36}},
+                        {4, -3, {}, {7, 9, 11, 13}, {0, 0, 0, 0}}}});
+    return a;
+}
+
+TEST_F(LoaderTest, HandWrittenXmlFixtureAndItsBinaryTwinGiveIdenticalCaches) {
+    const std::vector<uint8_t> xml = readWhole(testsupport::fixturesDir() + "/animation/crate.xml");
+    ASSERT_FALSE(xml.empty());
+    writeResource("anim/crate.xml", xml);
+    writeResource("anim/crate.dat", encodeDat(crateSpec()));
+    for (const char* file : {"crate.xml", "crate.dat"}) {
+        MigAnimationLoader* loader = new MigAnimationLoader("anim/");
+        if (std::string(file).ends_with(".xml"))
+            loader->load(nullptr, file, "box.plist", true);
+        else
+            loader->loadBin(nullptr, file, "box.plist", true);
+        loader->release();
+    }
+    const AnimationCache* fromXml = MigAnimationCache::getShared()->getAnimationCache("anim/crate.xml");
+    const AnimationCache* fromBin = MigAnimationCache::getShared()->getAnimationCache("anim/crate.dat");
+    ASSERT_NE(fromXml, nullptr);
+    ASSERT_NE(fromBin, nullptr);
+    std::string dx = describe(fromXml);
+    const auto pos = dx.find("crate.xml");
+    ASSERT_NE(pos, std::string::npos);
+    dx.replace(pos, std::strlen("crate.xml"), "crate.dat");
+    EXPECT_EQ(dx, describe(fromBin));
+
+    // And the values themselves, so that both readers cannot be wrong the same way.
+    ASSERT_EQ(fromXml->getSprites().size(), 2u);
+    const SpriteCache* breaking = fromXml->getSprites()[1];
+    EXPECT_EQ(breaking->getName(), "break");
+    ASSERT_EQ(breaking->getFrames().size(), 3u);
+    const FrameCache* first = breaking->getFrames()[0];
+    expectRect(first->getRectRed(), -30, 0, 60, 50);
+    expectRect(first->getRectGreen(), -20, 0, 40, 36);
+    ASSERT_EQ(first->getModules().size(), 2u);
+    const ModuleCache* chip = first->getModules()[1];
+    EXPECT_EQ(chip->getName(), "crate_chip.png");
+    EXPECT_EQ(chip->getX(), 5);
+    EXPECT_EQ(chip->getY(), -7);
+    EXPECT_EQ(chip->getFlip(), 2);
+    EXPECT_EQ(chip->getRotate(), 90);
+    EXPECT_EQ(breaking->getFrames()[1]->getFlag(), 291);
+    EXPECT_EQ(breaking->getFrames()[1]->getModules()[0]->getRotate(), 270);
+    const FrameCache* last = breaking->getFrames()[2];
+    EXPECT_EQ(last->getDuration(), 4);
+    EXPECT_EQ(last->getFlag(), -3);
+    EXPECT_TRUE(last->getModules().empty());
+    expectRect(last->getRectRed(), 7, -22, 11, 13);
+    expectRect(last->getRectGreen(), 0, 0, 0, 0);
+}
+
+TEST_F(LoaderTest, ASecondNodeBuildsFromTheCacheEvenWhenTheFileIsGone) {
+    writeResource("anim/own.dat", encodeDat(workedExample()));
+    MigSpriteNode* first = MigSpriteNode::create("own.dat", "worked.plist", "anim/", true, "timing", 0.1f);
+    ASSERT_EQ(first->getSpriteCount(), 8);
+    const std::string copy = writablePath("anim_own.dat");
+    ASSERT_TRUE(std::filesystem::exists(copy));
+    // Neither the packaged file nor the copy is there any more: only the cache can serve.
+    removeResource("anim/own.dat");
+    std::filesystem::remove(copy);
+    clearLog();
+    MigSpriteNode* second = MigSpriteNode::create("own.dat", "worked.plist", "anim/", true, "timing", 0.1f);
+    EXPECT_EQ(second->getSpriteCount(), 8);
+    ASSERT_NE(second->getCurrentFrame(), nullptr);
+    EXPECT_EQ(second->getCurrentSprite()->getName(), "timing");
+    EXPECT_FALSE(std::filesystem::exists(copy));
+    EXPECT_EQ(logCount("copy data"), 0) << logText();
+    EXPECT_EQ(MigAnimationCache::getShared()->getCount(), 1u);
+}
+
 TEST_F(LoaderTest, BinaryFileIsCopiedOnceAndASecondNodeNeitherCopiesNorReadsIt) {
     MigSpriteNode* first = MigSpriteNode::create("box.dat", "box.plist", "anim/", true, "posui", 0.15f);
     ASSERT_NE(first, nullptr);

@@ -26,6 +26,9 @@ struct Wanted {
     std::string defaultClip;
     std::vector<std::string> clips;
     std::vector<std::string> keyClips;  // clips that must hold a key frame
+    // Every key frame of the actor's clips acts (an enemy's blow, a turret's shot), so no other
+    // clip may carry one.
+    bool keysOnlyThere = false;
 };
 
 std::vector<Wanted> wanted() {
@@ -51,7 +54,7 @@ std::vector<Wanted> wanted() {
                            "police", "police_max", "worker", "zombie", "zombie_max", "worker_max",
                            "boss01", "boss2",      "zhizhu", "boss03"};
     for (int kind = 0; kind < 16; ++kind) {
-        Wanted w{std::string(kinds[kind]) + ".dat", "walk_up", {}, {"attack_up", "attack_down"}};
+        Wanted w{std::string(kinds[kind]) + ".dat", "walk_up", {}, {"attack_up", "attack_down"}, true};
         for (const char* c :
              {"walk_up", "walk_down", "attack_up", "attack_down", "hurt_up", "hurt_down", "diappear"})
             w.clips.push_back(c);
@@ -81,8 +84,11 @@ std::vector<Wanted> wanted() {
         }
         out.push_back(w);
     }
-    out.push_back(
-        {"lianye.dat", "init", {"init", "show", "stand", "attack", "hurt", "die", "diappear"}, {"attack"}});
+    out.push_back({"lianye.dat",
+                   "init",
+                   {"init", "show", "stand", "attack", "hurt", "die", "diappear"},
+                   {"attack"},
+                   true});
     out.push_back({"box.dat", "posui", {"posui"}, {}});
     out.push_back({"prop.xml", "bomb_move", {"bomb_move", "bomb_baozha"}, {}});
     return out;
@@ -119,6 +125,15 @@ TEST_F(PackTest, EveryActorClipIsThereWithModulesBoxesAndKeyFrames) {
             for (const MigFrame* f : node->getSpriteChildByName(c)->getFrames())
                 keys += f->getFlag() > 0 ? 1 : 0;
             EXPECT_EQ(keys, 1);
+        }
+        if (w.keysOnlyThere) {
+            const std::set<std::string> keyed(w.keyClips.begin(), w.keyClips.end());
+            for (int i = 0; i < node->getSpriteCount(); ++i) {
+                const MigSprite* clip = node->getSpriteChildByIndex(i);
+                if (keyed.count(clip->getName())) continue;
+                for (const MigFrame* f : clip->getFrames())
+                    EXPECT_LE(f->getFlag(), 0) << clip->getName() << " has a key frame";
+            }
         }
     }
 }
