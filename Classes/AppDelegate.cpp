@@ -6,6 +6,7 @@
 #include "GameRandom.h"
 #include "GameRecord.h"
 #include "GameTask.h"
+#include "MigAnimationCache.h"
 #include "MusicHelper.h"
 #include "UILoadingGameLayer.h"
 #include "UISetLayerb.h"
@@ -13,10 +14,6 @@
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
-#if __has_include("MigAnimationCache.h")
-#include "MigAnimationCache.h"
-#define EMBERFOLD_HAS_ANIMATION_CACHE 1
-#endif
 #if __has_include("PaymentManager.h")
 #include "PaymentManager.h"
 #define EMBERFOLD_HAS_PAYMENT_MANAGER 1
@@ -56,10 +53,8 @@ AppDelegate::~AppDelegate() {
     engine::AudioEngine::getInstance()->end();
     MusicHelper::purgeShared();
     GameTask::purgeShared();
-#ifdef EMBERFOLD_HAS_ANIMATION_CACHE
     MigAnimationCache::getShared()->removeAllCache();
     MigAnimationCache::purgeAll();
-#endif
     // Before boot step 1 there is no game state: saving would make one and write its start values
     // over the player's save.
     if (UISetLayerb::sharedIfExists()) {

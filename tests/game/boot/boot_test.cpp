@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "AppDelegate.h"
 #include "BootWorld.h"
 #include "GameRecord.h"
+#include "MigAnimationCache.h"
 #include "MusicHelper.h"
 #include "PlayfabHelper.h"
 #include "UILoadingGameLayer.h"
@@ -16,8 +18,10 @@
 #include "backend/Settings.h"
 #include "credentials/MemoryCredentialStore.h"
 #include "engine/AudioEngine.h"
+#include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/NotificationCenter.h"
+#include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/TextureCache.h"
 #include "jni/Application.h"
@@ -76,13 +80,13 @@ TEST_F(BootTest, FirstStartWritesTheNewGameTwiceAndOpensTheMainMenuOffline) {
     launch();
     tick(3);  // through step 1
     EXPECT_TRUE(UISetLayerb::shared()->m_bNewSave);
-    const int afterStep1 = logCount("file isOK");
-    EXPECT_GE(afterStep1, 1) << logText();  // the new game is on disk
+    // The new game, then the daily tasks' own save when they are rolled.
+    EXPECT_EQ(logCount("file isOK"), 2) << logText();
+    EXPECT_EQ(UISetLayerb::shared()->getCoinsValue(), 2000);
     tick(1);
-    EXPECT_EQ(logCount("file isOK"), afterStep1 + 1) << logText();  // step 2 saves again
+    EXPECT_EQ(logCount("file isOK"), 3) << logText();  // step 2 saves again
     ASSERT_TRUE(tickUntil([&] { return built("UIMainMenuLayer") > 0; }, 30)) << logText();
     EXPECT_EQ(logCount("Playfab: Error"), 1);
-    EXPECT_EQ(UISetLayerb::shared()->getCoinsValue(), 2000);
     EXPECT_EQ(UISetLayerb::shared()->m_nSceneId, 0);
     EXPECT_EQ(engine::AudioEngine::getInstance()->currentMusic(), "raw/menu.mp3");
     EXPECT_TRUE(engine::AudioEngine::getInstance()->musicLoops());
@@ -96,15 +100,16 @@ TEST_F(BootTest, FirstStartWritesTheNewGameTwiceAndOpensTheMainMenuOffline) {
 TEST_F(BootTest, LaterStartLoadsTheSaveAndSavesOnce) {
     writeEarlierSave(77);
     const auto earlier = readAll(savePath());
+    ASSERT_FALSE(earlier.empty());
     launch();
     tick(3);  // through step 1: loaded, not written
     EXPECT_FALSE(UISetLayerb::shared()->m_bNewSave);
     EXPECT_EQ(UISetLayerb::shared()->getGemsValue(), 77);
-    const int afterStep1 = logCount("file isOK");
+    EXPECT_EQ(logCount("file isOK"), 1) << logText();  // only the daily tasks' own save
     tick(1);
-    EXPECT_EQ(logCount("file isOK"), afterStep1 + 1) << logText();  // step 2 saves once
+    EXPECT_EQ(logCount("file isOK"), 2) << logText();  // step 2 saves once
     ASSERT_TRUE(tickUntil([&] { return built("UIMainMenuLayer") > 0; }, 30)) << logText();
-    EXPECT_FALSE(earlier.empty());
+    EXPECT_FALSE(UISetLayerb::shared()->m_bNewSave);
 }
 
 TEST_F(BootTest, AnUnreadableSaveIsMovedAsideNotOverwritten) {
@@ -238,10 +243,15 @@ TEST_F(BootTest, TeardownEndsAudioSavesAndDeletesTheGameState) {
     launch();
     tick(40);
     UISetLayerb::shared()->setGemsValue(321);  // changed without saving
+    AnimationCache* record = AnimationCache::make();
+    record->setKey("anim/teardown.dat");
+    MigAnimationCache::getShared()->addAnimationCache(record);
+    record->release();
     const int ends = engine::AudioEngine::getInstance()->endCount();
     platform::Renderer::shutdown();
     EXPECT_EQ(platform::Application::getInstance(), nullptr);
     EXPECT_EQ(UISetLayerb::sharedIfExists(), nullptr);
+    EXPECT_EQ(MigAnimationCache::getShared()->getAnimationCache("anim/teardown.dat"), nullptr);
     EXPECT_GE(engine::AudioEngine::getInstance()->endCount(), ends + 1);
     UISetLayerb::shared();
     GameRecord::LoadGameProgress();
@@ -258,8 +268,24 @@ TEST_F(BootTest, TeardownBeforeTheGameStateExistsLeavesTheSaveAlone) {
 }
 
 TEST_F(BootTest, LaunchSeedsTheGeneratorAndStartsAnalyticsQuietlyWithoutJava) {
-    launch();
-    EXPECT_EQ(engine::Director::getInstance()->getAnimationInterval(), 1.0 / 60.0);
+    constexpr int64_t kSeconds = 1700000000;
+    constexpr int64_t kMicros = 654321;
+    engine::Clock::setFixed(kSeconds, kMicros, 0);
+    // A surface of another size: the 800 x 480 design is stretched over all of it.
+    platform::Renderer::init(1600, 720, [] { return new AppDelegate(); });
+    const int firstDraw = engine::Random::next();
+    engine::Random::seed(static_cast<uint32_t>(kSeconds) + static_cast<uint32_t>(kMicros));
+    EXPECT_EQ(firstDraw, engine::Random::next());
+    engine::Director* director = engine::Director::getInstance();
+    EXPECT_EQ(director->getAnimationInterval(), 1.0 / 60.0);
+    EXPECT_EQ(director->getFrameSize().width, 1600.0f);
+    EXPECT_EQ(director->getFrameSize().height, 720.0f);
+    const engine::Vec2 corner = director->convertToDesign({1600.0f, 0.0f});
+    EXPECT_FLOAT_EQ(corner.x, 800.0f);
+    EXPECT_FLOAT_EQ(corner.y, 480.0f);
+    tick(1);
+    EXPECT_NE(findByClass("UILoadingGameLayer"), nullptr);  // the boot is the first scene, no fade
+    EXPECT_EQ(dynamic_cast<engine::TransitionScene*>(runningScene()), nullptr);
     EXPECT_EQ(
         logCount("Failed to find static method id of com.vantorel.tools.FirebaseWrapper.InitFirebase()"), 1);
 }

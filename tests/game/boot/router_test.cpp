@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "BootWorld.h"
-#include "PlaceholderScreens.h"
 #include "UISetLayerb.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
@@ -44,10 +43,10 @@ TEST_F(RouterTest, EachRouteFadesToItsScreenAndRecordsTheSceneId) {
     for (const RouteCase& c : cases) {
         SCOPED_TRACE(c.name);
         state->m_nSceneId = 99;
-        const int setUps = placeholder::setUpCount(c.screen);
+        const int setUps = built(c.screen);
         c.route(state);
         EXPECT_EQ(state->m_nSceneId, c.sceneId);
-        EXPECT_EQ(placeholder::setUpCount(c.screen), setUps + 1);  // set up before the fade starts
+        EXPECT_EQ(built(c.screen), setUps + 1);  // set up before the fade starts
         tick(1);
         auto* fade =
             dynamic_cast<engine::TransitionFade*>(engine::Director::getInstance()->getRunningScene());
