@@ -185,8 +185,9 @@ TEST_F(BootTest, SignInResultsOpenTheMainMenuExactlyOnce) {
         EXPECT_EQ(built("UIMainMenuLayer"), 1);
         EXPECT_EQ(logCount("Playfab: Error"), c.errorsLogged);
         EXPECT_EQ(logCount("Playfab: Success"), c.successesLogged);
-        // A failure that comes after the menu opened changes nothing.
+        // A failure or a success that comes after the menu opened changes nothing.
         boot->OnLoginFail(1001);
+        boot->OnLoginSuccess(false);
         EXPECT_EQ(built("UIMainMenuLayer"), 1);
         EXPECT_EQ(built("UIBigLevelLayer"), 1);
         boot->release();

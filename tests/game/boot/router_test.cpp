@@ -52,6 +52,7 @@ TEST_F(RouterTest, EachRouteFadesToItsScreenAndRecordsTheSceneId) {
             dynamic_cast<engine::TransitionFade*>(engine::Director::getInstance()->getRunningScene());
         ASSERT_NE(fade, nullptr);
         EXPECT_FLOAT_EQ(fade->getDuration(), 0.4f);
+        EXPECT_EQ(fade->getCoverColor().r + fade->getCoverColor().g + fade->getCoverColor().b, 0);  // black
         tick(30);
         EXPECT_EQ(topLayer(), c.screen);
         EXPECT_EQ(dynamic_cast<engine::TransitionScene*>(engine::Director::getInstance()->getRunningScene()),
