@@ -1,3 +1,5 @@
-# The host's option and script parsing lives in the shared library's own sources.
-target_sources(${target} PRIVATE "${CMAKE_SOURCE_DIR}/platform/shell/host/HostOptions.cpp")
+# The host's option and script parsing, its dumps and its exit line live in the shared library's own
+# sources.
+target_sources(${target} PRIVATE "${CMAKE_SOURCE_DIR}/platform/shell/host/HostOptions.cpp"
+                                 "${CMAKE_SOURCE_DIR}/platform/shell/host/DesktopHost.cpp")
 target_include_directories(${target} PRIVATE "${CMAKE_SOURCE_DIR}/platform/shell/host")
