@@ -8,6 +8,8 @@
 #include <string>
 #include <thread>
 
+#include "AdmobChartboost.h"
+#include "AppManager.h"
 #include "FirebaseWrapper.h"
 #include "JvmWorld.h"
 #include "Platform.h"
@@ -64,6 +66,13 @@ TEST_F(JvmBridgeTest, ClockAndDeviceFactsComeFromJava) {
     std::getline(stored, line);
     EXPECT_EQ(line, made);
 
+    // The game's own offset rides on the Java clock.
+    Platform::setDeltaTime(3600);
+    const int32_t shifted = Platform::unixTime();
+    Platform::setDeltaTime(-3600);
+    EXPECT_GE(shifted, before + 3600);
+    EXPECT_LE(shifted, std::time(nullptr) + 3600);
+
     EXPECT_FALSE(Platform::getDeviceName().empty());
     EXPECT_NE(Platform::getOSverion().find("Linux"), std::string::npos);
     EXPECT_EQ(log.countContaining("Failed to find"), 0);
@@ -87,6 +96,19 @@ TEST_F(JvmBridgeTest, AnalyticsEventsReachTheShellOnlyAfterInit) {
         all,
         "init\nselect_content content_type=StartPlay item_id=Start\nview_item item_id=Store seconds=42\n");
     EXPECT_EQ(log.countContaining("Failed to find"), 0);
+}
+
+TEST_F(JvmBridgeTest, AdvertisingRatingAndLinksReachTheShell) {
+    jvmtest::LogCapture log;
+    AppManager::shared()->rateMe();
+    AppManager::shared()->openUrl("https://example.com/\xC3\xA9");
+    AdmobChartboost::shared()->showInterstitialAdmob();
+    EXPECT_EQ(jvmtest::shellRecordCount("shell: rateApp"), 1);
+    EXPECT_EQ(jvmtest::shellRecordCount("shell: openUrl https://example.com/\xC3\xA9"), 1);
+    EXPECT_EQ(jvmtest::shellRecordCount("shell: showInterstitialAdmob"), 1);
+    EXPECT_EQ(log.countContaining("Failed to find"), 0);
+    AppManager::purgeShared();
+    AdmobChartboost::purgeShared();
 }
 
 TEST_F(JvmBridgeTest, FailedLookupsLeaveNoPendingException) {

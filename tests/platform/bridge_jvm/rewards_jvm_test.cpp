@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "AdmobChartboost.h"
 #include "GameRecord.h"
 #include "JvmWorld.h"
 #include "UISetLayerb.h"
@@ -59,6 +60,7 @@ protected:
     }
     void TearDown() override {
         UISetLayerb::purgeShared();
+        AdmobChartboost::purgeShared();
         WorldTest::TearDown();
     }
     static void runShellQueue() {
@@ -97,9 +99,7 @@ TEST_F(JvmRewardTest, BadAmountsFromJavaAreLoggedAndIgnored) {
 TEST_F(JvmRewardTest, AWatchedVideoPaysOnALaterFrameThroughTheShell) {
     jvmtest::setProperty("emberfold.videoReward", "30");
     const int before = UISetLayerb::shared()->getGemsValue();
-    auto play = platform::StaticMethod::find("com/game/ashgrove/Fernleap", "playRewardedVideo", "()V");
-    ASSERT_TRUE(play);
-    play->callVoid();
+    AdmobChartboost::shared()->playRewardedVideo(20);          // the shell decides what it pays
     EXPECT_EQ(UISetLayerb::shared()->getGemsValue(), before);  // not inside the call that asked
     runShellQueue();
     EXPECT_EQ(UISetLayerb::shared()->getGemsValue(), before + 30);
