@@ -155,12 +155,13 @@ void GameRecord::decode(const uint8_t* bytes, size_t size, UISetLayerb& s) {
                      in.damage().c_str());
 
     // Whatever the file held: the gatling and rocket-launcher slots are fixed, loadout slots hold
-    // a gun or "no gun", and the slot in hand is a real slot.
+    // a gun or "no gun", and the slot and the gun in hand are a real slot and a real gun.
     for (int slot = 0; slot < UISetLayerb::kLoadoutSlotNum; ++slot)
         if (!validGunValue(s.m_mEquipGuns[slot])) s.m_mEquipGuns[slot] = UISetLayerb::kNoGun;
     s.m_mEquipGuns[4] = UISetLayerb::kGatling;
     s.m_mEquipGuns[5] = UISetLayerb::kRocketLauncher;
     if (s.m_nCurGunSlot < 0 || s.m_nCurGunSlot >= UISetLayerb::kGunSlotNum) s.m_nCurGunSlot = 0;
+    if (s.m_nCurGunType < 0 || s.m_nCurGunType >= UISetLayerb::kGunTypeNum) s.m_nCurGunType = 0;
 }
 
 std::unique_ptr<uint8_t[]> GameRecord::_readFile(const std::string& path, size_t* size) {

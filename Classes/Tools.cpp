@@ -85,8 +85,12 @@ engine::Vec2 Tools::createARandomPointInCircle(const engine::Vec2& centre, float
 engine::Vec2 Tools::createARandomPointInRect(const engine::Rect& rect) {
     const int dx = drawBelow(rect.size.width);
     const int dy = drawBelow(rect.size.height);
-    return {std::trunc(rect.origin.x + static_cast<float>(dx)),
-            std::trunc(rect.origin.y + static_cast<float>(dy))};
+    // An axis with no whole pixel to pick from gives the origin itself.
+    const float x =
+        rect.size.width >= 1.0f ? std::trunc(rect.origin.x + static_cast<float>(dx)) : rect.origin.x;
+    const float y =
+        rect.size.height >= 1.0f ? std::trunc(rect.origin.y + static_cast<float>(dy)) : rect.origin.y;
+    return {x, y};
 }
 
 float Tools::getRandomDEGREEN1_2() {

@@ -244,6 +244,12 @@ public:
     int32_t m_aWeaponPackStates[kWeaponPackNum] = {};
     int32_t m_aOfferFlags[kOfferFlagNum] = {};
     int32_t m_nNextDailyBonusTime = 0;
+    // Remote-switched free offers: the switch that lets screens open the free-claim popups (off;
+    // nothing turns it on) and the three popup requests the battle HUD reads and clears each frame.
+    bool m_bFreeOfferSwitch = false;
+    bool m_bOfferRequestBomb = false;    // first request: the bomb offer
+    bool m_bOfferRequestFrozen = false;  // second request: the freeze offer
+    bool m_bOfferRequestGems = false;    // third request: the gem offer
 
     // Account (the password lives in the credential store, never here).
     std::string m_sPlayerId;

@@ -1,6 +1,8 @@
 #include "StateFixture.h"
 #include "Tools.h"
 #include "engine/Sprite.h"
+#include "engine/SpriteFrame.h"
+#include "engine/SpriteFrameCache.h"
 
 namespace statetest {
 namespace {
@@ -76,6 +78,20 @@ TEST_F(Progress, GradePictureByHits) {
         EXPECT_STREQ(UISetLayerb::getWinSpriteFrameName(k.hits), k.frame) << k.hits;
     EXPECT_EQ(UISetLayerb::getWinSpriteFrameName(-1), nullptr);
     UISetLayerb::setWinSpriteFromHeroHurt(nullptr, 3);
+
+    // On a real sprite: the frame changes with the hits, a never-won level leaves it as it was.
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    for (const char* name : {"pingjia_S.png", "pingjia_A.png", "pingjia_B.png", "pingjia_C.png",
+                             "pingjia_D.png", "pingjia_E.png"})
+        frames->addSpriteFrame(engine::SpriteFrame::createWithTexture(nullptr, {0, 0, 4, 4}), name);
+    engine::Sprite* grade = engine::Sprite::create();
+    ASSERT_NE(grade, nullptr);
+    UISetLayerb::setWinSpriteFromHeroHurt(grade, 4);
+    EXPECT_EQ(grade->getFrameName(), "pingjia_B.png");
+    UISetLayerb::setWinSpriteFromHeroHurt(grade, -1);
+    EXPECT_EQ(grade->getFrameName(), "pingjia_B.png");
+    UISetLayerb::setWinSpriteFromHeroHurt(grade, 0);
+    EXPECT_EQ(grade->getFrameName(), "pingjia_S.png");
 }
 
 TEST_F(Progress, TutorialsAreAddedOnceAndAlwaysSaved) {
@@ -120,19 +136,61 @@ TEST_F(Progress, ConstructorAndNewGameValues) {
 
 TEST_F(Progress, AccessorsAndRegistries) {
     UISetLayerb* s = UISetLayerb::shared();
-    s->setStopSp01Move(true);
-    EXPECT_TRUE(s->getStopSp01Move());
-    s->setLastStackTime(12.5);
-    EXPECT_DOUBLE_EQ(s->getLastStackTime(), 12.5);
-    auto* fakeMenu = reinterpret_cast<UIMainMenuLayer*>(0x10);
-    s->setUIMainMenuLayer(fakeMenu);
-    EXPECT_EQ(s->getUIMainMenuLayer(), fakeMenu);
-    auto* fakeStore = reinterpret_cast<UINStoreDialog*>(0x20);
-    s->setUINStoreDialo(fakeStore);
-    EXPECT_EQ(s->getUINStoreDialo(), fakeStore);
-    s->setUINStoreDialo(nullptr);
+    // Start values: no screen registered, buy buttons armed, every other flag clear.
+    EXPECT_EQ(s->getm_pUIStoreDialog(), nullptr);
+    EXPECT_EQ(s->getm_pUIStoreLayer(), nullptr);
+    EXPECT_EQ(s->getUIDialogLiBao(), nullptr);
+    EXPECT_EQ(s->getUINStoreDialo(), nullptr);
+    EXPECT_EQ(s->getm_pBuyGunGiftReplaceGun(), nullptr);
+    EXPECT_EQ(s->getUIMainMenuLayer(), nullptr);
+    EXPECT_FALSE(s->getm_bShowEquipJiaTL());
+    EXPECT_FALSE(s->getm_bIsShowGameTask());
+    EXPECT_TRUE(s->getm_bStoreBtnEnable());
+    EXPECT_DOUBLE_EQ(s->getLastStackTime(), 0.0);
+    EXPECT_FALSE(s->getStopSp01Move());
+    EXPECT_FALSE(s->m_bPurchaseGranted);
+    EXPECT_EQ(s->m_nControlMode, 0);
+    // The free offers stay off unless something turns the switch on.
+    EXPECT_FALSE(s->m_bFreeOfferSwitch);
+    EXPECT_FALSE(s->m_bOfferRequestBomb);
+    EXPECT_FALSE(s->m_bOfferRequestFrozen);
+    EXPECT_FALSE(s->m_bOfferRequestGems);
+
+    // Each setter writes its own field and no other: set them all to distinct values first.
+    auto ptr = [](uintptr_t v) { return reinterpret_cast<void*>(v); };
+    s->setm_pUIStoreDialog(static_cast<UIStoreDialog*>(ptr(0x10)));
+    s->setm_pUIStoreLayer(static_cast<UIStoreLayer*>(ptr(0x20)));
+    s->setUIDialogLiBao(static_cast<DialogLiBao*>(ptr(0x30)));
+    s->setUINStoreDialo(static_cast<UINStoreDialog*>(ptr(0x40)));
+    s->setm_pBuyGunGiftReplaceGun(static_cast<BuyGunGiftReplaceGun*>(ptr(0x50)));
+    s->setUIMainMenuLayer(static_cast<UIMainMenuLayer*>(ptr(0x60)));
     s->setm_bShowEquipJiaTL(true);
+    s->setm_bIsShowGameTask(true);
+    s->setm_bStoreBtnEnable(false);
+    s->setLastStackTime(12.5);
+    s->setStopSp01Move(true);
+    EXPECT_EQ(static_cast<void*>(s->getm_pUIStoreDialog()), ptr(0x10));
+    EXPECT_EQ(static_cast<void*>(s->getm_pUIStoreLayer()), ptr(0x20));
+    EXPECT_EQ(static_cast<void*>(s->getUIDialogLiBao()), ptr(0x30));
+    EXPECT_EQ(static_cast<void*>(s->getUINStoreDialo()), ptr(0x40));
+    EXPECT_EQ(static_cast<void*>(s->getm_pBuyGunGiftReplaceGun()), ptr(0x50));
+    EXPECT_EQ(static_cast<void*>(s->getUIMainMenuLayer()), ptr(0x60));
     EXPECT_TRUE(s->getm_bShowEquipJiaTL());
+    EXPECT_TRUE(s->getm_bIsShowGameTask());
+    EXPECT_FALSE(s->getm_bStoreBtnEnable());
+    EXPECT_DOUBLE_EQ(s->getLastStackTime(), 12.5);
+    EXPECT_TRUE(s->getStopSp01Move());
+    // Through the virtual slots as well (a screen may hold the state by its base).
+    UISetLayerb& byRef = *s;
+    byRef.setStopSp01Move(false);
+    EXPECT_FALSE(s->m_bStopSp01Move);
+    EXPECT_FALSE(saveExists());  // none of these saves
+    s->setUINStoreDialo(nullptr);
+    s->setm_pUIStoreLayer(nullptr);
+    s->setm_pUIStoreDialog(nullptr);
+    s->setUIDialogLiBao(nullptr);
+    s->setm_pBuyGunGiftReplaceGun(nullptr);
+    s->setUIMainMenuLayer(nullptr);
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include <cstring>
 
 #include "GameRecord.h"
+#include "PlayfabHelper.h"
 #include "ProjReader.h"
 #include "RecordStore.h"
 #include "StateFixture.h"
+#include "crc32.h"
 
 namespace statetest {
 namespace {
@@ -65,6 +67,8 @@ TEST_F(SaveFile, NewGameRoundTripsThroughSaveAndLoad) {
     s->m_bAccountRegistered = true;
     s->m_uDataVersion = 0xFFFFFFF0u;
     s->m_vBoughtGuns = {0, 1, 5};
+    s->m_nCurGunType = 17;
+    s->m_nCurGunSlot = 5;
     GameRecord::SaveGameProgress();
     const std::vector<uint8_t> saved = GameRecord::encode(*s);
     EXPECT_EQ(readSave(), saved);
@@ -84,6 +88,8 @@ TEST_F(SaveFile, NewGameRoundTripsThroughSaveAndLoad) {
     EXPECT_EQ(fresh->m_aStages[0][0][2].m_nHeroHurtNum, -1);
     EXPECT_EQ(fresh->m_vTeachingComplete.size(), 12u);
     EXPECT_EQ(fresh->getGunTypeOfID(1), 1);
+    EXPECT_EQ(fresh->m_nCurGunType, 17);
+    EXPECT_EQ(fresh->m_nCurGunSlot, 5);
 }
 
 TEST_F(SaveFile, FlagsAreTrueOnlyForOne) {
@@ -186,6 +192,7 @@ TEST_F(SaveFile, AbsurdCountsEndTheReadWithoutCrashing) {
 TEST_F(SaveFile, IndicesFromTheFileAreRangeChecked) {
     bootNewGame();
     std::vector<uint8_t> b = readSave();
+    putInt(b, 16, 18);               // current gun: one past the last model
     putInt(b, 20, 99);               // current slot
     putInt(b, kEquipAt, 1000);       // loadout slot 0
     putInt(b, kEquipAt + 16, 3);     // slot 4 must stay the gatling
@@ -195,6 +202,7 @@ TEST_F(SaveFile, IndicesFromTheFileAreRangeChecked) {
     GameRecord::LoadGameProgress();
     UISetLayerb* s = UISetLayerb::shared();
     EXPECT_EQ(s->m_nCurGunSlot, 0);
+    EXPECT_EQ(s->m_nCurGunType, 0);
     EXPECT_EQ(s->getGunTypeOfID(0), 22);
     EXPECT_EQ(s->getGunTypeOfID(4), 16);
     EXPECT_EQ(s->getGunTypeOfID(5), 17);
@@ -244,6 +252,62 @@ TEST_F(SaveFile, FailedRenameLogsWriteErrorAndLeavesNoTemporary) {
     EXPECT_TRUE(logContains("write error!"));
     EXPECT_FALSE(std::filesystem::exists(dir() / "emberfold_db.tmp"));
     EXPECT_TRUE(std::filesystem::is_directory(savePath() / "keep"));
+}
+
+// The cloud sync as the save sees it: listening (sync on) but never signed in, so what it was
+// handed stays pending and its checksum names the last bytes it got.
+class SaveFileCloud : public StateTest {
+protected:
+    void SetUp() override {
+        StateTest::SetUp();
+        PlayfabHelper::purgeInstance();
+        PlayfabHelper::PlatformFacts facts;
+        facts.unixTime = [] { return static_cast<uint32_t>(kNoon); };
+        facts.deviceId = [] { return std::string(); };  // no sign-in goes out
+        facts.deviceName = [] { return std::string(); };
+        facts.osVersion = [] { return std::string(); };
+        PlayfabHelper::setPlatformFacts(std::move(facts));
+        PlayfabHelper::getInstance()->LoginWithDeviceID();
+    }
+    void TearDown() override {
+        PlayfabHelper::purgeInstance();
+        PlayfabHelper::resetPlatformFacts();
+        StateTest::TearDown();
+    }
+    static uint32_t crcOf(const std::vector<uint8_t>& b) { return crc32::Compute(b.data(), b.size()); }
+};
+
+TEST_F(SaveFileCloud, OnlyAWholeSaveIsHandedToTheCloudSync) {
+    PlayfabHelper* cloud = PlayfabHelper::getInstance();
+    ASSERT_TRUE(cloud->getm_bSyncEnabled());
+    ASSERT_FALSE(cloud->hasPendingCopy());
+    UISetLayerb* s = bootNewGame();
+    const std::vector<uint8_t> good = readSave();
+    EXPECT_TRUE(cloud->hasPendingCopy());
+    EXPECT_EQ(cloud->getm_uLastChecksum(), crcOf(good));
+
+    // The temporary cannot be opened: nothing reaches the cloud.
+    std::filesystem::create_directory(dir() / "emberfold_db.tmp");
+    s->setCoinsValue(99);
+    GameRecord::SaveGameProgress();
+    EXPECT_TRUE(logContains("file isNULL"));
+    EXPECT_EQ(cloud->getm_uLastChecksum(), crcOf(good));
+    std::filesystem::remove(dir() / "emberfold_db.tmp");
+
+    // The rename fails: nothing reaches the cloud either.
+    std::filesystem::remove(savePath());
+    std::filesystem::create_directories(savePath() / "keep");
+    GameRecord::SaveGameProgress();
+    EXPECT_TRUE(logContains("write error!"));
+    EXPECT_EQ(cloud->getm_uLastChecksum(), crcOf(good));
+
+    // Once the save goes through again, its bytes do.
+    std::filesystem::remove_all(savePath());
+    GameRecord::SaveGameProgress();
+    const std::vector<uint8_t> now = readSave();
+    EXPECT_EQ(UISetLayerb::decodeCurrency(s->m_sCoins), 99);
+    EXPECT_NE(crcOf(now), crcOf(good));
+    EXPECT_EQ(cloud->getm_uLastChecksum(), crcOf(now));
 }
 
 TEST_F(SaveFile, RecordStoreNamesAndOpensTheFile) {

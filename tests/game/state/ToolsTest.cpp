@@ -161,6 +161,11 @@ TEST_F(ToolsRandom, PointsInCircleAndRect) {
     const engine::Vec2 thin = Tools::createARandomPointInRect({10, 20, 0.5f, 0});
     EXPECT_FLOAT_EQ(thin.x, 10.0f);
     EXPECT_FLOAT_EQ(thin.y, 20.0f);
+    // ...the origin itself, not its whole part; a wide axis beside it still draws.
+    engine::Random::script({13, 4});
+    const engine::Vec2 sliver = Tools::createARandomPointInRect({10.75f, 20.5f, 0.9f, 50});
+    EXPECT_FLOAT_EQ(sliver.x, 10.75f);
+    EXPECT_FLOAT_EQ(sliver.y, 24.0f);
     engine::Random::script({3, 0});
     const engine::Vec2 c = Tools::createARandomPointInCircle({0, 0}, 0.0f, 10);
     EXPECT_NEAR(c.length(), 10.0f, 1e-3f);
