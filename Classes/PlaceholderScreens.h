@@ -29,10 +29,8 @@ void countSetUp(const std::string& screen);
         Name() = default;                             \
     };
 
-EMBERFOLD_PLACEHOLDER_SCREEN(UIMainMenuLayer)
 EMBERFOLD_PLACEHOLDER_SCREEN(UIBigLevelLayer)
 EMBERFOLD_PLACEHOLDER_SCREEN(UILittleLevelLayer)
-EMBERFOLD_PLACEHOLDER_SCREEN(LoadingLayer)
 
 // The store hub comes ready-made as a scene.
 class UIStoreLayer : public engine::Layer {
