@@ -38,10 +38,10 @@ void DiTranslation::addDelegateList(const std::vector<engine::Ref*>& controls) {
     for (engine::Ref* control : controls) {
         if (!control) break;  // the list's end
         if (m_pDelegates->containsObject(control) || !asTouchHandler(control)) continue;
+        // The control keeps its own dispatcher registration: while the dialog claims and
+        // swallows, that never fires; when the dialog is disabled, the control is reached
+        // directly, like any other.
         m_pDelegates->addObject(control);
-        // A listed control hears touches through the dialog only, never twice and never while
-        // the dialog lets touches pass.
-        if (auto* layer = dynamic_cast<engine::Layer*>(control)) layer->setTouchEnabled(false);
     }
 }
 
@@ -49,17 +49,12 @@ void DiTranslation::removeDelegateList(const std::vector<engine::Ref*>& controls
     if (!m_pDelegates) return;
     for (engine::Ref* control : controls) {
         if (!control) break;
-        if (!m_pDelegates->containsObject(control)) continue;
-        if (auto* layer = dynamic_cast<engine::Layer*>(control)) layer->setTouchEnabled(true);
         m_pDelegates->removeObject(control);
     }
 }
 
 void DiTranslation::removeAllDelegate() {
     if (!m_pDelegates) return;
-    for (engine::Ref* control : *m_pDelegates) {
-        if (auto* layer = dynamic_cast<engine::Layer*>(control)) layer->setTouchEnabled(true);
-    }
     m_pDelegates->removeAllObjects();
 }
 

@@ -21,8 +21,9 @@ public:
     ~DiTranslation() override;
 
     // The list ends at the first empty pointer: addDelegate(okButton, cancelButton, nullptr).
-    // Each control must be a touch handler; it is listed once and gets its touches from the
-    // dialog only (its own dispatcher registration is switched off while listed).
+    // Each control must be a touch handler; it is listed once. While the dialog is enabled it
+    // hands the touches on; the control's own registration stays (a disabled dialog lets it be
+    // reached directly).
     template <class... Controls>
     void addDelegate(Controls... controls) {
         addDelegateList({toRef(controls)...});

@@ -146,22 +146,26 @@ TEST_F(DialogTest, RegistrationKeepsOneEntryAndAdmitsOnlyTouchHandlers) {
     EXPECT_EQ(d->delegateCount(), 0u);
 }
 
-TEST_F(DialogTest, AListedButtonHearsTouchesOnlyThroughTheDialog) {
+TEST_F(DialogTest, AListedButtonGetsEachTouchOnceEnabledOrNot) {
     DiTranslation* d = dialog();
     SpriteButton* b = button({400, 240}, d);
     auto* dispatcher = engine::Director::getInstance()->getTouchDispatcher();
-    ASSERT_TRUE(dispatcher->hasDelegate(b));
     d->addDelegate(b, nullptr);
-    EXPECT_FALSE(dispatcher->hasDelegate(b));
+    // Its own registration stays: the dialog's claim and swallow keep it from hearing twice.
+    EXPECT_TRUE(dispatcher->hasDelegate(b));
     tap(400, 240);
-    EXPECT_EQ(m_recorder->count("up"), 1);
-    // Let through by a disabled dialog, the touch does not reach the dialog's own button twice
-    // or behind the dialog's back.
+    EXPECT_EQ(m_recorder->events, (std::vector<std::string>{"down", "up"}));
+    // A disabled dialog lets every touch pass, its own buttons' too: they are reached directly.
     d->setEnable(false);
     tap(400, 240);
-    EXPECT_EQ(m_recorder->count("up"), 1);
+    EXPECT_EQ(m_recorder->count("down"), 2);
+    EXPECT_EQ(m_recorder->count("up"), 2);
+    d->setEnable(true);
     d->removeDelegate(b, nullptr);
     EXPECT_TRUE(dispatcher->hasDelegate(b));
+    // Unlisted, it is shadowed by its enabled dialog like any button beneath.
+    tap(400, 240);
+    EXPECT_EQ(m_recorder->count("up"), 2);
 }
 
 TEST_F(DialogTest, TwoFingersOnTwoControlsEachEndOnlyTheirOwnPress) {
