@@ -14,6 +14,7 @@
 #include "support/TestWorld.h"
 
 extern "C" {
+JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM*, void*);
 JNIEXPORT void JNICALL Java_com_app_manager_AndroidManager_giveVideoReward(JNIEnv*, jclass, jstring);
 JNIEXPORT void JNICALL Java_com_app_manager_AndroidManager_jniOnComplete(JNIEnv*, jclass, jstring);
 JNIEXPORT void JNICALL Java_com_app_manager_AndroidManager_jniOnCancel(JNIEnv*, jclass);
@@ -73,6 +74,14 @@ protected:
         return UISetLayerb::shared()->getGemsValue();
     }
 };
+
+TEST_F(JvmRewardTest, LibraryLoadStoresTheVmAndAsksForJniOnePointFour) {
+    JavaVM* vm = platform::JniSupport::javaVM();
+    ASSERT_NE(vm, nullptr);
+    platform::JniSupport::setJavaVM(nullptr);
+    EXPECT_EQ(JNI_OnLoad(vm, nullptr), JNI_VERSION_1_4);
+    EXPECT_EQ(platform::JniSupport::javaVM(), vm);
+}
 
 TEST_F(JvmRewardTest, GiveVideoRewardWithTwentyFiveAddsGemsAndSaves) {
     JNIEnv* env = jvmtest::env();
