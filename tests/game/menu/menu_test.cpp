@@ -317,6 +317,18 @@ protected:
         f.osVersion = [] { return std::string("14"); };
         PlayfabHelper::setPlatformFacts(f);
     }
+    void signIn() {
+        PlayfabHelper::getInstance()->LoginWithDeviceID();
+        settleNetwork([] { return !PlayfabHelper::getInstance()->getPlayfabID().empty(); });
+    }
+    // Frames until the stand-in server has answered.
+    template <class Done>
+    void settleNetwork(Done done) {
+        for (int i = 0; i < 3000 && !done(); ++i) {
+            tick(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the socket, not a timing
+        }
+    }
     void TearDown() override {
         purgeMenuWorld();
         m_server.reset();
@@ -325,6 +337,34 @@ protected:
     }
     std::unique_ptr<platform::backend::LocalServer> m_server;
 };
+
+TEST_F(SignedInMenuTest, TheOpenMenuRunsTheCloudUploadTickEveryFrame) {
+    signIn();
+    ASSERT_FALSE(PlayfabHelper::getInstance()->getPlayfabID().empty()) << logText();
+    PlayfabHelper* cloud = PlayfabHelper::getInstance();
+    // Paid already today, so building the menu saves nothing of its own.
+    ASSERT_TRUE(m_state->grantDailyBonus());
+    // A first save goes up at once; a second one within 5 s waits for the tick.
+    m_state->alterCoinsNum(1, true);
+    settleNetwork([cloud] { return !cloud->isUploadInFlight(); });
+    m_state->alterCoinsNum(1, true);
+    ASSERT_TRUE(cloud->hasPendingCopy());
+    ASSERT_FALSE(cloud->isUploadInFlight());
+    engine::Clock::advance(6.0);
+
+    // Under another screen nobody ticks it.
+    engine::Scene* other = engine::Scene::create();
+    other->addChild(engine::Layer::create());
+    runScene(other);
+    tick(5);
+    EXPECT_FALSE(cloud->isUploadInFlight());
+
+    build();
+    tick(1);
+    EXPECT_TRUE(cloud->isUploadInFlight()) << "the menu's update sent the waiting copy";
+    settleNetwork([cloud] { return !cloud->hasPendingCopy(); });
+    EXPECT_FALSE(cloud->hasPendingCopy());
+}
 
 TEST_F(SignedInMenuTest, WithAPlayerIdTheAccountButtonShowsAndOpensTheAccountDialog) {
     PlayfabHelper::getInstance()->LoginWithDeviceID();
