@@ -238,6 +238,7 @@ bool SpriteButton::isTouchInside(const engine::Touch* touch) const {
 void SpriteButton::zoomTo(float scale, float seconds) {
     stopActionByTag(kZoomActionTag);
     engine::Action* zoom = engine::ScaleTo::create(seconds, scale);
+    if (!zoom) return;
     zoom->setTag(kZoomActionTag);
     runAction(zoom);
 }

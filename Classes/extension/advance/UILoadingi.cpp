@@ -35,8 +35,10 @@ void UILoadingi::setValue(int32_t value, bool immediate) {
         stopActionByTag(kPulseActionTag);
         engine::Action* pulse = engine::Sequence::create(engine::ScaleTo::create(kPulseSeconds, kPulseScale),
                                                          engine::ScaleTo::create(kPulseSeconds, 1.0f));
-        pulse->setTag(kPulseActionTag);
-        runAction(pulse);
+        if (pulse) {
+            pulse->setTag(kPulseActionTag);
+            runAction(pulse);
+        }
     }
     m_dDelta = static_cast<double>(m_nValue) - m_dShown;
 }

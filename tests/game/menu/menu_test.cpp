@@ -287,6 +287,27 @@ TEST_F(MenuTest, ThePageTimeIsSentWhenTheMenuGoesAndTheRegistryIsCleared) {
     EXPECT_EQ(m_state->getUIMainMenuLayer(), nullptr);
 }
 
+TEST_F(MenuTest, WithoutItsSheetsTheMenuStillBuildsAndItsPictureFileButtonsWork) {
+    std::vector<std::string> opened;
+    ScreenSeams::setAccountDialogOpener([&](engine::Node*, int z) { opened.push_back(std::to_string(z)); });
+    engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+    UIMainMenuLayer* menu = buildAndSettle();
+    EXPECT_TRUE(logContains("no frame kaishi1.png"));
+    EXPECT_TRUE(logContains("no frame kaishi2.png"));
+    ASSERT_NE(menu->getStartButton(), nullptr);
+    EXPECT_FALSE(menu->getStartButton()->hasFace());
+    // Nothing brings the plate in, yet the late buttons still come (inert).
+    ASSERT_NE(menu->getSettingsButton(), nullptr);
+    EXPECT_FALSE(menu->getSettingsButton()->hasFace());
+    tap(648.5f, 154.5f);
+    tap(72, 40);
+    tap(50, 440);
+    EXPECT_TRUE(routed().empty());
+    EXPECT_EQ(testsupport::findByClass(menu, "GeneralDialog"), nullptr);
+    press(buttonShowing(menu, "btn_restore.png"));
+    EXPECT_EQ(opened, std::vector<std::string>{"1000"});
+}
+
 TEST_F(MenuTest, TheRouterOpensTheRealMenu) {
     m_state->replaceToMainMenu();
     tick(40);

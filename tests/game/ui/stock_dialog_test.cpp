@@ -119,6 +119,28 @@ TEST_P(StockFormTest, LeftCallsAtOnceRightOnlyAfterTheOfferPageCloses) {
 INSTANTIATE_TEST_SUITE_P(Forms, StockFormTest, ::testing::ValuesIn(kForms),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(StockDialogTest, WithoutItsSheetsEveryFormIsBuiltLoggedAndInert) {
+    engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+    for (const FormCase& form : kForms) {
+        GeneralDialog* d = open();
+        form.init(d, m_recorder);
+        tick(20);
+        ASSERT_NE(d->getLeftButton(), nullptr) << form.name;
+        EXPECT_FALSE(d->getLeftButton()->hasFace()) << form.name;
+        EXPECT_FALSE(d->getRightButton()->hasFace()) << form.name;
+        tap(266, 158);
+        tap(533, 158);
+        tap(233, 136);
+        tap(572, 137);
+        EXPECT_TRUE(m_recorder->events.empty()) << form.name;
+        EXPECT_TRUE(m_offerOwners.empty()) << form.name;
+        d->removeFromParent();
+        tick();
+    }
+    EXPECT_TRUE(logContains("no frame kuang_goumai.png"));
+    EXPECT_TRUE(logContains("no frame an_jiesuan.png"));
+}
+
 TEST_F(StockDialogTest, TheStandInOfferPageClosesAtOnce) {
     ScreenSeams::resetAll();
     GeneralDialog* d = open();
