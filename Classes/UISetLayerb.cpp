@@ -272,6 +272,11 @@ int UISetLayerb::getGunTypeOfID(int slot) const {
 }
 
 void UISetLayerb::equipAGun(int gun) {
+    // A loadout slot holds a model or "no gun"; anything else would break every lookup on it.
+    if (!validGun(gun)) {
+        engine::logf(engine::LogLevel::Warn, kTag, "equipAGun: gun %d out of range", gun);
+        return;
+    }
     bool placed = false;
     for (int slot = 0; slot < kLoadoutSlotNum && !placed; ++slot) {
         if (getGunTypeOfID(slot) == kNoGun) {

@@ -36,6 +36,14 @@ TEST_F(GunTable, EquipFillsFirstEmptySlotOrShiftsDown) {
         EXPECT_EQ(s->getGunTypeOfID(5), 17);
     }
     EXPECT_EQ(logCount("file isOK"), 4);
+    // Not a model: the loadout stays as it was and nothing is saved.
+    setLoadout(s, {0, 1, 22, 22});
+    for (const int bad : {22, 18, -1}) {
+        s->equipAGun(bad);
+        EXPECT_EQ(loadout(s), (std::vector<int>{0, 1, 22, 22})) << bad;
+    }
+    EXPECT_EQ(logCount("file isOK"), 4);
+    EXPECT_TRUE(logContains("out of range"));
 }
 
 TEST_F(GunTable, EquipRefillsSlotAttributesUnloadDoesNot) {
