@@ -308,6 +308,18 @@ TEST_F(MenuTest, WithoutItsSheetsTheMenuStillBuildsAndItsPictureFileButtonsWork)
     EXPECT_EQ(opened, std::vector<std::string>{"1000"});
 }
 
+TEST_F(MenuTest, AMenuReplacedDuringItsEntryAnimationGoesCleanly) {
+    UIMainMenuLayer* menu = build();
+    tick(5);  // the title is still growing; its end would bring the plate in
+    (void)menu;
+    m_state->replaceToBigLevelUI();
+    tick(60);
+    EXPECT_TRUE(logContains("UIMainMenuLayer", "death"));
+    EXPECT_EQ(m_state->getUIMainMenuLayer(), nullptr);
+    EXPECT_EQ(findByClass("UIMainMenuLayer"), nullptr);
+    EXPECT_EQ(m_pageTimes.size(), 1u);
+}
+
 TEST_F(MenuTest, TheRouterOpensTheRealMenu) {
     m_state->replaceToMainMenu();
     tick(40);

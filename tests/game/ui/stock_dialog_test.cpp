@@ -1,5 +1,7 @@
 // The stock dialogs: the two buttons of every form, the offer page in between, the buy-gun prices
 // and spotlight, and the won-battle grading, reward and unlock line.
+#include <filesystem>
+
 #include "GameRecord.h"
 #include "GeneralDialog.h"
 #include "UILoadingi.h"
@@ -244,7 +246,10 @@ TEST_F(StockDialogTest, TheFirstWinOfAnUnlockingLevelShowsTheGunAndTheSecondDoes
     m_state->m_nCurLittleLevel = 4;  // unlocks gun 2, the first shotgun
     ASSERT_FALSE(m_state->isGunHasUnClock(2));
     const int coins = m_state->getCoinsValue();
+    const std::filesystem::path save = writablePath("emberfold_db");
+    std::filesystem::remove(save);
     GeneralDialog* first = win(1);
+    EXPECT_TRUE(std::filesystem::exists(save)) << "the win is saved at once";
     EXPECT_TRUE(m_state->isGunHasUnClock(2));
     EXPECT_TRUE(m_state->isLittleLevelHasGiveJiangli(0, 0, 4));
     engine::Node* name = testsupport::findByFrame(first, "zi_sandan01.png");
