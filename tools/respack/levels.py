@@ -6,8 +6,10 @@ and bullet walls, turrets on some). Objects are written the way the map editor w
 (top-left origin, y down); the plan below is laid out in the game's bottom-left, y-up pixels.
 Waves name enemies by the enemy table's keys, bosses on the last level of each chapter; the
 writer checks every name against the tables and stops the build when they disagree.
-Also the decoration sheet and the loading screen's pictures.
+Also the decoration sheet, the loading screen's pictures, and the battle frames of the actors'
+prompts and the off-screen-enemy arrow, merged into the in-battle sheet the router loads.
 """
+import plistlib
 from pathlib import Path
 from xml.sax.saxutils import quoteattr
 
@@ -221,7 +223,57 @@ def decoration_sheet() -> str:
                   "metadata": {"format": 2, "textureFileName": "mapPic1.png", "size": "{%d,64}" % (64 * len(names))}})
 
 
+# Frames of the floating prompts and the arrow: (name, width, height). "icon_jinbi.png" is in the
+# common sheet already, which is resident in battle too.
+BATTLE_SHEET = "pic/pic_In_gameUI"
+BATTLE_FRAMES = [
+    ("icon_shanbi.png", 60, 30),
+    ("icon_baoji.png", 60, 30),
+    ("icon_shuzi_jian.png", 20, 8),
+    ("icon_jinbi_xs.png", 20, 20),
+    ("jiantou04.png", 40, 12),
+    ("jiantou01.png", 24, 24),
+]
+
+
+def _frame_bottom(rect_text: str) -> int:
+    nums = [int(float(n)) for n in rect_text.replace("{", " ").replace("}", " ").replace(",", " ").split()]
+    return nums[1] + nums[3] if len(nums) == 4 else 0
+
+
+def merge_battle_frames(out: Path) -> None:
+    """Adds the frames in a row under those an earlier module put in the sheet; keeps theirs."""
+    path = out / (BATTLE_SHEET + ".plist")
+    texture = Path(BATTLE_SHEET).name + ".png"
+    frames, metadata = {}, {"format": 2, "textureFileName": texture}
+    if path.exists():
+        try:
+            old = plistlib.loads(path.read_bytes())
+            frames = dict(old.get("frames", {}))
+            metadata = dict(old.get("metadata", metadata))
+        except Exception:  # a damaged earlier sheet is replaced whole
+            frames = {}
+    mine = {name for name, _, _ in BATTLE_FRAMES}
+    kept = {k: v for k, v in frames.items() if k not in mine}
+    y = max([_frame_bottom(v.get("frame", "")) for v in kept.values()] + [0])
+    width = 0
+    x = 0
+    for name, w, h in BATTLE_FRAMES:
+        kept[name] = {"frame": "{{%d,%d},{%d,%d}}" % (x, y, w, h), "offset": "{0,0}", "rotated": False,
+                      "sourceColorRect": "{{0,0},{%d,%d}}" % (w, h), "sourceSize": "{%d,%d}" % (w, h)}
+        x += w
+    for v in kept.values():
+        nums = [int(float(n)) for n in v["frame"].replace("{", " ").replace("}", " ").replace(",", " ").split()]
+        if len(nums) == 4:
+            width = max(width, nums[0] + nums[2])
+    height = y + max(h for _, _, h in BATTLE_FRAMES)
+    metadata["size"] = "{%d,%d}" % (width, height)
+    write_bytes(out, BATTLE_SHEET + ".plist", plist({"frames": kept, "metadata": metadata}).encode("utf-8"))
+    write_bytes(out, str(Path(BATTLE_SHEET).parent / metadata.get("textureFileName", texture)), png(width, height))
+
+
 def write(out: Path) -> None:
+    merge_battle_frames(out)
     write_bytes(out, "map/tiles.png", png(2 * TILE, TILE, (90, 110, 90, 255)))
     write_bytes(out, DECORATION_SHEET + ".png", png(64 * (len(DECORATIONS_UNDER) + len(DECORATIONS_OVER)), 64))
     write_text(out, DECORATION_SHEET + ".plist", decoration_sheet())

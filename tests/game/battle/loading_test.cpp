@@ -66,6 +66,12 @@ TEST_F(LoadingTest, BuildsTheBattleInItsFrames) {
     EXPECT_EQ(stage->getm_pHero()->getParent(), map);
     EXPECT_EQ(map->getm_pHero(), stage->getm_pHero());
     EXPECT_EQ(stage->getm_pHero()->getPosition(), map->getm_pHeroPos());
+    // The arrow's frames come from the battle sheets the first frame made resident.
+    ASSERT_NE(map->getm_pNearestSp01Dir(), nullptr);
+    EXPECT_EQ(map->getm_pNearestSp01Dir()->getFrameName(), "jiantou04.png");
+    EXPECT_EQ(map->getm_pNearestSp01Dir()->getAnchorPoint(), (engine::Vec2{1, 0.5f}));
+    ASSERT_NE(map->getm_pNearestSp01Tou(), nullptr);
+    EXPECT_EQ(map->getm_pNearestSp01Tou()->getFrameName(), "jiantou01.png");
     EXPECT_NE(stage->getm_pWeaponManager(), nullptr);
     ASSERT_NE(stage->getm_pSp01Boss(), nullptr);
     EXPECT_GE(stage->getm_pSp01Boss()->getWaveNum(), 1);

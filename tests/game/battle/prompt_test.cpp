@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "ActionSprite.h"
 #include "BattleFixture.h"
 #include "Sp01HurtFS.h"
 #include "engine/LabelAtlas.h"
+#include "engine/Random.h"
 #include "engine/Scene.h"
+#include "engine/Sprite.h"
 
 namespace {
 
@@ -98,6 +103,95 @@ TEST_F(PromptTest, CoinGainShowsTheAmountAfterTheColonGlyph) {
     ASSERT_NE(digits, nullptr);
     EXPECT_EQ(digits->getString(), ":12");
     EXPECT_EQ(digits->glyphIndexAt(0), 10);
+}
+
+// With the battle sheets resident, each prompt is made of its own frames, starts where it should
+// and moves to its mark.
+class PromptLayoutTest : public PromptTest {
+protected:
+    void SetUp() override {
+        PromptTest::SetUp();
+        state->releaseAndRetainCCSpriteFrameCache_UI2Game();
+    }
+    engine::Sprite* onlyChildSprite() const {
+        auto children = actor->getChildren();
+        return children.size() == 1 ? dynamic_cast<engine::Sprite*>(children.front()) : nullptr;
+    }
+};
+
+TEST_F(PromptLayoutTest, IconsRiseFromAboveTheActor) {
+    struct Case {
+        int32_t type;
+        const char* frame;
+        float riseTo;
+        bool fadingAtTheTop;
+    };
+    for (const Case c : {Case{kPromptDodge, "icon_shanbi.png", 85.0f, false},
+                         Case{kPromptCritical, "icon_baoji.png", 90.0f, true}}) {
+        actor->showPromptOnBody(c.type, 0);
+        engine::Sprite* icon = onlyChildSprite();
+        ASSERT_NE(icon, nullptr) << c.type;
+        EXPECT_EQ(icon->getFrameName(), c.frame);
+        EXPECT_EQ(icon->getPosition(), (engine::Vec2{0, 60}));
+        tick(18);  // 0.3 s
+        EXPECT_NEAR(icon->getPositionX(), 0.0f, 0.01f);
+        EXPECT_NEAR(icon->getPositionY(), c.riseTo, 0.01f) << c.type;
+        // The dodge icon waits before it fades; the critical icon fades while it rises.
+        EXPECT_EQ(icon->getOpacity() < 255, c.fadingAtTheTop) << c.type;
+        tick(60);
+        EXPECT_EQ(actor->getChildrenCount(), 0u);
+    }
+}
+
+TEST_F(PromptLayoutTest, CoinLossShowsMinusCoinAndAmount) {
+    actor->showPromptOnBody(kPromptCoinLoss, 25);
+    engine::Node* box = actor->getChildByTag(kPromptCoinLoss);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->getZOrder(), 1);
+    EXPECT_EQ(box->getPosition(), (engine::Vec2{-30, 30}));
+    EXPECT_FLOAT_EQ(box->getScale(), 0.8f);
+    auto* minus = dynamic_cast<engine::Sprite*>(testsupport::findByFrame(box, "icon_shuzi_jian.png"));
+    auto* coin = dynamic_cast<engine::Sprite*>(testsupport::findByFrame(box, "icon_jinbi.png"));
+    ASSERT_NE(minus, nullptr);
+    ASSERT_NE(coin, nullptr);
+    EXPECT_EQ(minus->getPosition(), (engine::Vec2{13, 30}));
+    EXPECT_EQ(coin->getPosition(), (engine::Vec2{-20, 30}));
+    auto* digits = dynamic_cast<engine::LabelAtlas*>(testsupport::findByClass(box, "UILoadingi"));
+    ASSERT_NE(digits, nullptr);
+    EXPECT_EQ(digits->getAnchorPoint(), (engine::Vec2{0, 1}));
+    EXPECT_FLOAT_EQ(digits->getPositionX(),
+                    minus->getContentSize().width + coin->getContentSize().width - 40.0f);
+    EXPECT_FLOAT_EQ(digits->getPositionY(), 45.0f);
+    tick(18);
+    EXPECT_NEAR(box->getPositionX(), -30.0f, 0.01f);
+    EXPECT_NEAR(box->getPositionY(), 85.0f, 0.01f);
+}
+
+TEST_F(PromptLayoutTest, CoinGainDriftsByTheRandomSide) {
+    struct Case {
+        std::vector<int> rolls;
+        float drift;
+    };
+    for (const Case& c : {Case{{1, 7}, 7.0f}, Case{{4, 13}, -3.0f}}) {
+        engine::Random::script(c.rolls);
+        actor->showPromptOnBody(kPromptCoinGain, 12);
+        auto children = actor->getChildren();
+        ASSERT_EQ(children.size(), 1u);
+        engine::Node* box = children.front();
+        EXPECT_EQ(box->getPosition(), (engine::Vec2{0, 40}));
+        auto* coin = testsupport::findByFrame(box, "icon_jinbi_xs.png");
+        ASSERT_NE(coin, nullptr);
+        EXPECT_EQ(coin->getPosition(), (engine::Vec2{-11, 0}));
+        auto* digits = testsupport::findByClass(box, "UILoadingi");
+        ASSERT_NE(digits, nullptr);
+        EXPECT_EQ(digits->getPosition(), (engine::Vec2{2, 0}));
+        EXPECT_EQ(digits->getAnchorPoint(), (engine::Vec2{0, 0.5f}));
+        tick(18);  // half of the 0.6 s move
+        EXPECT_NEAR(box->getPositionX(), c.drift / 2.0f, 0.01f) << c.drift;
+        EXPECT_NEAR(box->getPositionY(), 65.0f, 0.01f);
+        tick(20);
+        EXPECT_EQ(actor->getChildrenCount(), 0u);
+    }
 }
 
 TEST_F(PromptTest, UnknownCodesDoNothing) {
