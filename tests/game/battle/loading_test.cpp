@@ -4,6 +4,7 @@
 #include <string>
 
 #include "BattleFixture.h"
+#include "DropPointInfo.h"
 #include "GameScene.h"
 #include "Hero.h"
 #include "HudLayer.h"
@@ -212,5 +213,46 @@ INSTANTIATE_TEST_SUITE_P(Damaged, RefusedLevelTest,
                                            std::make_pair(4, "no wave file out/out15.plist"),
                                            std::make_pair(5, "timelines of wave 2"),
                                            std::make_pair(6, "\"out1\""), std::make_pair(7, "\"entry\"")));
+
+}  // namespace
+
+namespace {
+
+class SamplePackTest : public battletest::BattleTest {
+protected:
+    std::string resourceRoot() const override { return testsupport::resourcesDir(); }
+};
+
+// Every one of the 48 sample levels is a level the loader accepts: a map with every group the
+// level map reads, drop points with each good, and a wave script that reads.
+TEST_F(SamplePackTest, EverySampleLevelLoads) {
+    int withGifts = 0;
+    int withTurrets = 0;
+    for (int c = 0; c < UISetLayerb::kBigLevelNum; ++c) {
+        for (int l = 0; l < UISetLayerb::kLittleLevelNum; ++l) {
+            const std::string file = IOBuiledLay::mapFileName(c, l);
+            IOBuiledLay* map = IOBuiledLay::create(file);
+            ASSERT_NE(map, nullptr) << file << "\n" << logText();
+            EXPECT_GE(map->getm_pEntrys().size(), 1u) << file;
+            ASSERT_NE(map->getm_pDropPoints(), nullptr) << file;
+            std::set<int32_t> goods;
+            for (engine::Ref* r : *map->getm_pDropPoints()) {
+                auto* point = static_cast<DropPointInfo*>(r);
+                if (point->getm_pDropGood()) goods.insert(point->getm_pDropGood()->getm_eType());
+            }
+            EXPECT_EQ(goods.size(), 7u) << file;
+            EXPECT_FALSE(map->getPeopleWalls().empty()) << file;
+            EXPECT_FALSE(map->getBulletWalls().empty()) << file;
+            EXPECT_TRUE(map->isPointInMap(map->getm_pHeroPos())) << file;
+            EXPECT_FALSE(map->isPointInCollides_People(map->getm_pHeroPos())) << file;
+            withGifts += map->getGunGiftPoints().empty() ? 0 : 1;
+            withTurrets += map->getm_pTileMap()->objectGroupNamed("paota_point") ? 1 : 0;
+            std::string why;
+            EXPECT_TRUE(Sp01Boss::loadWaveFile(Sp01Boss::waveFileName(c, l), nullptr, &why)) << why;
+        }
+    }
+    EXPECT_GT(withGifts, 0);
+    EXPECT_GT(withTurrets, 0);
+}
 
 }  // namespace
