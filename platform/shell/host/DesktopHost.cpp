@@ -170,6 +170,8 @@ void DesktopHost::afterFrame() {
         printLine("--- end ---");
     }
     ++m_frame;
+    // A heartbeat once per second of frames, so a long run shows it is alive.
+    if (m_frame % 60 == 0) printLine("host: " + std::to_string(m_frame) + " frames, scene=" + topLayerClass());
 }
 
 std::string DesktopHost::topLayerClass() {

@@ -86,4 +86,17 @@ TEST_F(HostOutputTest, DumpsTheTreeAtTheAskedFrameAndNamesSceneAndMusicOnExit) {
     EXPECT_EQ(DesktopHost::exitLine(3), "host: frames=3 scene=Layer music=none");
 }
 
+TEST_F(HostOutputTest, PrintsOneLinePerSecondOfFrames) {
+    DesktopHost& host = DesktopHost::instance();
+    ASSERT_EQ(host.configure({"--writable", writableDir(), "--resources", testsupport::resourcesDir()}), 0);
+    runScene(buildScene());
+    tick(1);
+    const int64_t start = host.framesRun();
+    testing::internal::CaptureStdout();
+    for (int64_t i = start; i < 180; ++i) host.afterFrame();
+    std::vector<std::string> printed = lines(testing::internal::GetCapturedStdout());
+    EXPECT_EQ(printed, (std::vector<std::string>{"host: 60 frames, scene=Layer", "host: 120 frames, scene=Layer",
+                                                 "host: 180 frames, scene=Layer"}));
+}
+
 }  // namespace
