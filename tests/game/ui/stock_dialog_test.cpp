@@ -6,6 +6,7 @@
 #include "GeneralDialog.h"
 #include "UILoadingi.h"
 #include "UiFixture.h"
+#include "engine/AudioEngine.h"
 
 namespace uitest {
 namespace {
@@ -37,6 +38,13 @@ protected:
         const engine::Vec2 at =
             b->convertToWorldSpace({b->getContentSize().width / 2, b->getContentSize().height / 2});
         tap(at.x, at.y);
+    }
+
+    static int clicks() {
+        int n = 0;
+        for (const auto& p : engine::AudioEngine::getInstance()->playedEffectPaths())
+            n += p == "raw/anjian.mp3";
+        return n;
     }
 
     UISetLayerb* m_state = nullptr;
@@ -108,14 +116,17 @@ TEST_P(StockFormTest, LeftCallsAtOnceRightOnlyAfterTheOfferPageCloses) {
     press(d->getLeftButton());
     EXPECT_EQ(m_recorder->events, std::vector<std::string>{"first"});
     EXPECT_EQ(m_recorder->lastSender, d);
+    EXPECT_EQ(clicks(), 1);
 
     press(d->getRightButton());
     ASSERT_EQ(m_offerOwners.size(), 1u);
     EXPECT_EQ(m_offerOwners[0], d);
     EXPECT_EQ(m_recorder->count("second"), 0);
+    EXPECT_EQ(clicks(), 1) << "opening the offer page makes no sound";
     m_offerOwners[0]->onNextLive();
     EXPECT_EQ(m_recorder->count("second"), 1);
     EXPECT_EQ(m_recorder->lastSender, d);
+    EXPECT_EQ(clicks(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, StockFormTest, ::testing::ValuesIn(kForms),
