@@ -108,6 +108,7 @@ public:
 
 protected:
     IOBuiledLay() = default;
+    using engine::Node::init;
     bool init(const std::string& tmxFile);
 
 private:
