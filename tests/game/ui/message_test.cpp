@@ -1,6 +1,8 @@
 // The message box: layout, and a close that calls back in the frame of the press.
 #include "MessageAlert.h"
 #include "UiFixture.h"
+#include "engine/FileUtils.h"
+#include "engine/TextureCache.h"
 
 namespace uitest {
 namespace {
@@ -52,6 +54,19 @@ TEST_F(MessageTest, CloseCallsBackInTheFrameOfThePressThenFadesAndGoes) {
     tap(100, 100);
     EXPECT_EQ(m_recorder->count("up"), 1);
     (void)other;
+}
+
+TEST_F(MessageTest, WithoutItsPicturesTheBoxIsStillMadeAndLogged) {
+    engine::TextureCache::getInstance()->removeAllTextures();
+    engine::FileUtils::getInstance()->setResourceRoot(writablePath(""));
+    MessageAlert* alert = MessageAlert::create("Login from another device.");
+    ASSERT_NE(alert, nullptr) << "callers use the box without a test";
+    alert->show(m_base, 100);
+    EXPECT_TRUE(logContains("no image ui/Signup/close_button.png"));
+    EXPECT_NE(testsupport::findByText(alert, "Login from another device."), nullptr);
+    alert->onCloseClicked();
+    tick(13);
+    EXPECT_EQ(alert->getParent(), nullptr);
 }
 
 TEST_F(MessageTest, AnEmptyCallbackOnlyHides) {
