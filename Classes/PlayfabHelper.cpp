@@ -344,24 +344,28 @@ void PlayfabHelper::update() {
     platform::backend::UpdateUserDataRequest req;
     req.data = {{"level", level}, {"device", device}, {"progress", progress}};
     auto alive = m_pAlive;
+    const std::string account = m_sPlayerID;
     Client::getInstance()->updateUserData(
         req,
-        [this, alive, checksum](uint32_t version) {
-            if (*alive) OnUploadDone(true, checksum, version, "");
+        [this, alive, checksum, account](uint32_t version) {
+            if (*alive) OnUploadDone(true, checksum, version, "", account);
         },
-        [this, alive, checksum](const ApiError& e) {
-            if (*alive) OnUploadDone(false, checksum, 0, e.report());
+        [this, alive, checksum, account](const ApiError& e) {
+            if (*alive) OnUploadDone(false, checksum, 0, e.report(), account);
         });
 }
 
-void PlayfabHelper::OnUploadDone(bool ok, uint32_t checksum, uint32_t dataVersion,
-                                 const std::string& report) {
+void PlayfabHelper::OnUploadDone(bool ok, uint32_t checksum, uint32_t dataVersion, const std::string& report,
+                                 const std::string& account) {
     m_bUploadInFlight = false;
     if (!ok) {
         engine::logWarn(kTag, "Playfab: upload failed, kept for the next try: " + report);
         return;
     }
     engine::logInfo(kTag, "UPDATED!");
+    // Another account signed in meanwhile: that version is not ours, and the copy has not reached
+    // the account now signed in.
+    if (account != m_sPlayerID) return;
     if (UISetLayerb* s = UISetLayerb::sharedIfExists()) s->m_uDataVersion = dataVersion;
     // A newer save that arrived meanwhile is still to be sent.
     if (m_pPendingCopy && m_uPendingChecksum == checksum) m_pPendingCopy.reset();
@@ -381,9 +385,11 @@ void PlayfabHelper::CheckRemoteDataChanges() {
     auto alive = m_pAlive;
     Client::getInstance()->getUserData(
         req,
-        [this, alive](const platform::backend::GetUserDataResult& r) {
+        [this, alive, account = m_sPlayerID](const platform::backend::GetUserDataResult& r) {
             if (!*alive) return;
             engine::logInfo(kTag, "RECEIVED!");
+            // The data of an account signed out since then is no copy of this one.
+            if (account != m_sPlayerID) return;
             OnGeneralDataReceived(r.data, r.dataVersion, false);
         },
         [alive](const ApiError& e) {

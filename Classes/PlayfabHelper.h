@@ -147,7 +147,8 @@ private:
 
     void OnLoginSuccess(const platform::backend::LoginResult& result, bool byEmail, const std::string& email);
     void OnLoginFail(const platform::backend::ApiError& error);
-    void OnUploadDone(bool ok, uint32_t checksum, uint32_t dataVersion, const std::string& report);
+    void OnUploadDone(bool ok, uint32_t checksum, uint32_t dataVersion, const std::string& report,
+                      const std::string& account);
 
     bool m_bSignedIn = false;
     bool m_bSyncEnabled = false;

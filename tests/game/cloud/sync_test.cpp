@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <map>
 
 #include "CloudFixture.h"
 #include "backend/Errors.h"
@@ -546,6 +547,123 @@ TEST_F(CloudSync, AFreshAccountWithoutProgressOnlyEnablesSync) {
     EXPECT_EQ(screen.outdated, 0);
     EXPECT_TRUE(cloud()->getm_bSyncEnabled());
     EXPECT_EQ(UISetLayerb::decodeCurrency(state()->m_sCoins), 2000);
+}
+
+TEST_F(CloudSync, RequestsCarryWhatTheGameFillsIn) {
+    bootState();
+    SignRecorder rec;
+    ASSERT_TRUE(signInByDevice(rec));
+    engine::Clock::advance(11);
+    cloud()->CheckRemoteDataChanges();
+    settle();
+    cloud()->SendRecoveryEmail("alice@example.com", nullptr);
+    settle();
+    cloud()->LoginWithEmail("alice@example.com", "hunter22");
+    settle();
+
+    std::map<std::string, json> last;
+    for (const auto& r : store().requests()) last[r.call] = json::parse(r.body);
+    const char* flags[] = {"GetCharacterInventories", "GetTitleData", "GetUserData",
+                           "GetUserVirtualCurrency"};
+
+    const json& device = last["LoginWithAndroidDeviceID"];
+    EXPECT_EQ(device["TitleId"], Settings::titleId());
+    EXPECT_EQ(device["AndroidDeviceId"], "dev-A");
+    EXPECT_EQ(device["AndroidDevice"], "Desk");
+    EXPECT_EQ(device["OS"], "14");
+    EXPECT_EQ(device["CreateAccount"], true);
+    const json& email = last["LoginWithEmailAddress"];
+    EXPECT_EQ(email["TitleId"], Settings::titleId());
+    EXPECT_EQ(email["Email"], "alice@example.com");
+    EXPECT_EQ(email["Password"], "***");  // sent, and masked in the server's record
+    for (const char* f : flags) {
+        EXPECT_EQ(device["InfoRequestParameters"][f], true) << f;
+        EXPECT_EQ(email["InfoRequestParameters"][f], true) << f;
+    }
+
+    const json& upload = last["UpdateUserData"];
+    ASSERT_TRUE(upload["Data"].is_object());
+    EXPECT_EQ(upload["Data"].size(), 3u);
+    for (const char* key : {"progress", "level", "device"})
+        EXPECT_TRUE(upload["Data"][key].is_string()) << key;
+
+    const json& poll = last["GetUserData"];
+    EXPECT_EQ(poll["PlayFabId"], store().accountByDevice("dev-A")->playFabId);
+    EXPECT_EQ(poll["IfChangedFromDataVersion"], 1);  // the version the first upload got
+
+    const json& recovery = last["SendAccountRecoveryEmail"];
+    EXPECT_EQ(recovery["TitleId"], Settings::titleId());
+    EXPECT_EQ(recovery["Email"], "alice@example.com");
+    EXPECT_EQ(recovery["EmailTemplateId"], Settings::recoveryTemplateId());
+}
+
+TEST_F(CloudSync, TheSuccessWalkStopsAtTheFirstListenerThatSaysSoFailuresReachAll) {
+    struct Answering : PlayfabHelper::PlayfabSignListener {
+        explicit Answering(bool stop) : stop(stop) {}
+        bool stop;
+        int successes = 0;
+        int failures = 0;
+        bool OnLoginSuccess(bool) override {
+            ++successes;
+            return stop;
+        }
+        void OnLoginFail(uint32_t) override { ++failures; }
+    };
+    bootState();
+    Answering first(false), second(true), third(false);
+    store().injectFailure("LoginWithAndroidDeviceID", 400, platform::backend::kErrorInvalidParams);
+    cloud()->LoginWithDeviceID();
+    ASSERT_TRUE(waitFor([&] { return third.failures == 1; }));
+    EXPECT_EQ(first.failures, 1);
+    EXPECT_EQ(second.failures, 1);
+    cloud()->LoginWithDeviceID();
+    ASSERT_TRUE(waitFor([&] { return second.successes == 1; }));
+    settle();
+    EXPECT_EQ(first.successes, 1);
+    EXPECT_EQ(third.successes, 0);
+}
+
+TEST_F(CloudSync, RepliesForTheAccountSignedInBeforeDoNotReachTheNewOne) {
+    // Account Y, linked to an e-mail on another phone, three uploads in.
+    auto login = store().handle(
+        "LoginWithAndroidDeviceID",
+        json{{"TitleId", Settings::kDefaultTitleId}, {"AndroidDeviceId", "dev-Y"}, {"CreateAccount", true}}
+            .dump(),
+        "");
+    const std::string ticketY = login.body["data"]["SessionTicket"];
+    store().handle("AddUsernamePassword",
+                   json{{"Username", "yvonne"}, {"Email", "y@example.com"}, {"Password", "hunter22"}}.dump(),
+                   ticketY);
+    for (int i = 0; i < 3; ++i)
+        store().handle("UpdateUserData", json{{"Data", {{"level", "0"}}}}.dump(), ticketY);
+    const std::string idY = store().accountByEmail("y@example.com")->playFabId;
+
+    bootState();
+    SignRecorder rec;
+    SyncRecorder screen;
+    ASSERT_TRUE(signInByDevice(rec));  // account X, version 1
+    // The dialog's e-mail sign-in is on its way when a save and a poll for X go out behind it.
+    cloud()->LoginWithEmail("y@example.com", "hunter22");
+    engine::Clock::advance(11);
+    changeAndSave(7777);
+    ASSERT_TRUE(cloud()->isUploadInFlight());
+    cloud()->CheckRemoteDataChanges();
+    ASSERT_TRUE(waitFor([&] { return rec.successes == 2; }));
+    settle();
+    EXPECT_EQ(cloud()->getPlayfabID(), idY);
+    EXPECT_EQ(state()->m_sPlayerId, idY);
+    // Y brought no progress, so the version stays as it was; X's upload (version 2) and X's poll
+    // reply must not set it.
+    EXPECT_EQ(state()->m_uDataVersion, 1u);
+    EXPECT_EQ(store().accountByDevice("dev-A")->dataVersion, 2u);
+    EXPECT_EQ(screen.outdated, 0);
+    // What was played goes to Y with the next upload tick.
+    EXPECT_TRUE(cloud()->hasPendingCopy());
+    engine::Clock::advance(5);
+    cloud()->update();
+    settle();
+    EXPECT_EQ(store().accountById(idY)->dataVersion, 4u);
+    EXPECT_EQ(state()->m_uDataVersion, 4u);
 }
 
 TEST_F(CloudSync, ListenersMayGoAwayDuringTheWalk) {
