@@ -66,7 +66,7 @@ TEST_F(MessageTest, WithoutItsPicturesTheBoxIsStillMadeAndLogged) {
     EXPECT_NE(testsupport::findByText(alert, "Login from another device."), nullptr);
     alert->onCloseClicked();
     tick(13);
-    EXPECT_EQ(alert->getParent(), nullptr);
+    EXPECT_EQ(m_base->getChildrenCount(), 1u) << "only the recorder is left";
 }
 
 TEST_F(MessageTest, AnEmptyCallbackOnlyHides) {
