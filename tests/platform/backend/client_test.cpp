@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <thread>
 
@@ -248,6 +249,41 @@ TEST_F(BackendClient, OfflineAndUnreachableFailWithOurOwnNonZeroCodes) {
         EXPECT_FALSE(client()->hasSession()) << c.what;
     }
     EXPECT_EQ(m_server->store().requests().size(), 0u);
+}
+
+TEST(BackendSettings, DefaultsAreTheShippedTitleAndTheEnvironmentOverridesThem) {
+    Settings::reset();
+    EXPECT_EQ(Settings::titleId(), Settings::kDefaultTitleId);
+    EXPECT_EQ(Settings::baseUrl(), std::string("https://") + Settings::kDefaultTitleId + ".playfabapi.com");
+    const std::string tpl = Settings::recoveryTemplateId();
+    EXPECT_EQ(tpl.size(), 16u);
+    EXPECT_EQ(tpl.find_first_not_of("0123456789ABCDEFabcdef"), std::string::npos) << tpl;
+    EXPECT_FALSE(Settings::offline());
+
+    Settings::setTitleId("AB12");
+    EXPECT_EQ(Settings::baseUrl(), "https://AB12.playfabapi.com");  // the address follows the title
+    Settings::setBaseUrl("http://127.0.0.1:9/");
+    EXPECT_EQ(Settings::baseUrl(), "http://127.0.0.1:9");
+    Settings::setBaseUrl("");
+    EXPECT_EQ(Settings::baseUrl(), "https://AB12.playfabapi.com");
+
+    Settings::reset();
+    ::setenv("EMBERFOLD_BACKEND_URL", "http://127.0.0.1:7/", 1);
+    ::setenv("EMBERFOLD_BACKEND_TITLE_ID", "CD34", 1);
+    ::setenv("EMBERFOLD_BACKEND_RECOVERY_TEMPLATE", "00112233AABBCCDD", 1);
+    Settings::loadFromEnvironment();
+    EXPECT_EQ(Settings::baseUrl(), "http://127.0.0.1:7");
+    EXPECT_EQ(Settings::titleId(), "CD34");
+    EXPECT_EQ(Settings::recoveryTemplateId(), "00112233AABBCCDD");
+    // Empty variables leave the values alone.
+    ::setenv("EMBERFOLD_BACKEND_TITLE_ID", "", 1);
+    Settings::loadFromEnvironment();
+    EXPECT_EQ(Settings::titleId(), "CD34");
+    ::unsetenv("EMBERFOLD_BACKEND_URL");
+    ::unsetenv("EMBERFOLD_BACKEND_TITLE_ID");
+    ::unsetenv("EMBERFOLD_BACKEND_RECOVERY_TEMPLATE");
+    Settings::reset();
+    EXPECT_EQ(Settings::titleId(), Settings::kDefaultTitleId);
 }
 
 TEST(BackendReplies, UnreadableRepliesAreBadRepliesNeverSuccess) {
