@@ -8,10 +8,9 @@
 #include <unordered_map>
 #include <vector>
 
-namespace engine {
+#include "engine/Utf8.h"
 
-// UTF-8 to code points; a broken sequence becomes U+FFFD so that a bad text never stops a label.
-std::u32string decodeUtf8(std::string_view text);
+namespace engine {
 
 struct BMFontGlyph {
     uint32_t id = 0;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Utf8.h"
+
 namespace engine {
 
 enum class TextHAlignment { Left, Center, Right };
@@ -22,7 +24,6 @@ struct LaidOutLine {
 // maxWidth <= 0 means no wrapping.
 std::vector<LaidOutLine> layoutLines(const std::u32string& text, float maxWidth, const AdvanceFn& advance);
 
-std::string encodeUtf8(const std::u32string& text);
 bool isWideCharacter(char32_t c);
 
 }  // namespace engine
