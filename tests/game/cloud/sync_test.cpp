@@ -319,6 +319,30 @@ TEST_F(CloudSync, ACopyFromASecondDeviceIsAppliedAndTheScreensAreTold) {
     EXPECT_EQ(uploads(), 2u);  // the first sign-in's and the second device's
 }
 
+TEST_F(CloudSync, AScreenMayCloseAnotherWhileTheyAreTold) {
+    bootState();
+    SignRecorder rec;
+    ASSERT_TRUE(signInByDevice(rec));
+    struct Closing : PlayfabHelper::PlayfabSyncListener {
+        std::unique_ptr<SyncRecorder>* other = nullptr;
+        int outdated = 0;
+        void OnCurrentProgressOutdated() override {
+            ++outdated;
+            other->reset();  // the next screen in the list goes away with this one's message
+        }
+    };
+    Closing first;
+    auto second = std::make_unique<SyncRecorder>();
+    first.other = &second;
+    SyncRecorder third;
+    uploadAs("dev-B", bytesWithCoins(4321));
+    pollNow();
+    EXPECT_EQ(first.outdated, 1);
+    EXPECT_EQ(third.outdated, 1);
+    EXPECT_EQ(PlayfabHelper::outdateListeners.size(), 2u);
+    EXPECT_EQ(UISetLayerb::decodeCurrency(state()->m_sCoins), 4321);
+}
+
 TEST_F(CloudSync, TheSecondPollComesElevenSecondsAfterTheFirst) {
     bootState();
     SignRecorder rec;
