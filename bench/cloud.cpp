@@ -1,52 +1,31 @@
 // The cloud copy of the save: encode (FastLZ level 2, then Base64) before every upload, and decode
 // (Base64, bounded decompression, the record check) for every downloaded copy.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "BenchWorld.h"
 #include "GameRecord.h"
 #include "PlayfabHelper.h"
 #include "UISetLayerb.h"
-#include "engine/Clock.h"
-#include "engine/FileUtils.h"
-#include "engine/Log.h"
 
 namespace {
 
-struct World {
-    World() {
-        char tmpl[] = "/tmp/emberfold_bench_cloud_XXXXXX";
-        if (!mkdtemp(tmpl)) std::abort();
-        dir = tmpl;
-        engine::setLogSink([](const engine::LogLine&) {});
-        engine::Clock::setFixed(1773489600, 0, 0);
-        engine::FileUtils::getInstance()->setResourceRoot(EMBERFOLD_RESOURCES_DIR);
-        engine::FileUtils::getInstance()->setWritablePath(dir);
-        UISetLayerb* s = UISetLayerb::shared();
-        GameRecord::initDate();
+struct World : bench::BenchWorld {
+    World() : BenchWorld("cloud") {
         // A player some way in: guns, grades, cleared levels and an account.
-        s->m_vBoughtGuns = {0, 1, 2, 3, 4, 5, 6, 7};
+        state->m_vBoughtGuns = {0, 1, 2, 3, 4, 5, 6, 7};
         for (int g = 0; g < UISetLayerb::kGunTypeNum; ++g)
-            for (int a = 0; a < UISetLayerb::kGunAttributeNum; ++a) s->m_aGunGrades[g][a] = (g * 7 + a) % 6;
+            for (int a = 0; a < UISetLayerb::kGunAttributeNum; ++a) state->m_aGunGrades[g][a] = (g * 7 + a) % 6;
         for (int c = 0; c < 4; ++c)
             for (int l = 0; l < UISetLayerb::kLittleLevelNum; ++l)
-                s->m_aStages[0][c][l] = {1, (c + l) % 5, 1};
-        s->m_sPlayerId = "4F1C2B9A7D3E5F60";
-        s->m_sEmail = "walker@example.org";
-        save = GameRecord::encode(*s);
+                state->m_aStages[0][c][l] = {1, (c + l) % 5, 1};
+        state->m_sPlayerId = "4F1C2B9A7D3E5F60";
+        state->m_sEmail = "walker@example.org";
+        save = GameRecord::encode(*state);
         progress = PlayfabHelper::EncodeProgress(save.data(), save.size());
     }
-    ~World() {
-        UISetLayerb::purgeShared();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-        engine::setLogSink({});
-    }
-    std::string dir;
     std::vector<uint8_t> save;
     std::string progress;
 };

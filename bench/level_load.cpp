@@ -2,43 +2,20 @@
 // decorations, drop points, gun gifts, entries and walls, then the wave script. Per level and all
 // 48 in a row, in milliseconds.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
+#include "BenchWorld.h"
 #include "GameRecord.h"
 #include "IOBuiledLay.h"
 #include "Sp01Boss.h"
 #include "UISetLayerb.h"
 #include "engine/AutoreleasePool.h"
-#include "engine/Clock.h"
-#include "engine/FileUtils.h"
-#include "engine/Log.h"
 
 namespace {
 
-struct World {
-    World() {
-        char tmpl[] = "/tmp/emberfold_bench_level_XXXXXX";
-        if (!mkdtemp(tmpl)) std::abort();
-        dir = tmpl;
-        engine::setLogSink([](const engine::LogLine&) {});
-        engine::Clock::setFixed(1773489600, 0, 0);
-        engine::FileUtils::getInstance()->setResourceRoot(EMBERFOLD_RESOURCES_DIR);
-        engine::FileUtils::getInstance()->setWritablePath(dir);
-        UISetLayerb::shared();
-        GameRecord::initDate();
-        GameRecord::SaveGameProgress();
-    }
-    ~World() {
-        UISetLayerb::purgeShared();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-        engine::setLogSink({});
-    }
-    std::string dir;
+struct World : bench::BenchWorld {
+    World() : BenchWorld("level") { GameRecord::SaveGameProgress(); }
 };
 
 World& world() {

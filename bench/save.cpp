@@ -1,44 +1,23 @@
 // The save write the game does after nearly every change (encode, write a temporary file, flush,
 // rename over the save, read it back for the cloud sync) and the load at start.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
+#include "BenchWorld.h"
 #include "GameRecord.h"
 #include "UISetLayerb.h"
-#include "engine/Clock.h"
-#include "engine/FileUtils.h"
-#include "engine/Log.h"
 
 namespace {
 
-struct World {
-    World() {
-        char tmpl[] = "/tmp/emberfold_bench_save_XXXXXX";
-        if (!mkdtemp(tmpl)) std::abort();
-        dir = tmpl;
-        engine::setLogSink([](const engine::LogLine&) {});
-        engine::Clock::setFixed(1773489600, 0, 0);
-        engine::FileUtils::getInstance()->setResourceRoot(EMBERFOLD_RESOURCES_DIR);
-        engine::FileUtils::getInstance()->setWritablePath(dir);
-        UISetLayerb* s = UISetLayerb::shared();
-        GameRecord::initDate();
+struct World : bench::BenchWorld {
+    World() : BenchWorld("save") {
         // A player some way in: more guns, tutorials and an account.
-        s->m_vBoughtGuns = {0, 1, 2, 3, 4, 5, 6, 7};
-        s->m_sLoginName = "walker";
-        s->m_sEmail = "walker@example.org";
+        state->m_vBoughtGuns = {0, 1, 2, 3, 4, 5, 6, 7};
+        state->m_sLoginName = "walker";
+        state->m_sEmail = "walker@example.org";
         GameRecord::SaveGameProgress();
     }
-    ~World() {
-        UISetLayerb::purgeShared();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-        engine::setLogSink({});
-    }
-    std::string dir;
 };
 
 World& world() {
