@@ -33,14 +33,14 @@ struct ClipSpec {
     std::string name;
     std::vector<FrameSpec> frames;
 };
-struct AnimSpec {
+struct AnimFile {
     std::string header = "emberfold-anim 1";
     std::string name;
     std::vector<ClipSpec> clips;
 };
 
 // The binary form, written with the save file's value encoding.
-inline std::vector<uint8_t> encodeDat(const AnimSpec& a) {
+inline std::vector<uint8_t> encodeDat(const AnimFile& a) {
     std::vector<uint8_t> out;
     ProjReader::WriteString(out, a.header);
     ProjReader::WriteString(out, a.name);
@@ -65,7 +65,7 @@ inline std::vector<uint8_t> encodeDat(const AnimSpec& a) {
 
 // The worked example the sample pack carries as "anim/worked.dat" (and ".xml"), written here
 // independently of the generator so that the two must agree byte for byte.
-inline AnimSpec workedExample() {
+inline AnimFile workedExample() {
     const FrameSpec base{1, 0, {}, {10, 20, 30, 40}, {1, 2, 3, 4}};
     auto frame = [&](int32_t duration, int32_t flag, std::vector<ModuleSpec> modules) {
         FrameSpec f = base;
@@ -75,7 +75,7 @@ inline AnimSpec workedExample() {
         return f;
     };
     const std::string wide = "worked_wide.png", small = "worked_small.png";
-    AnimSpec a;
+    AnimFile a;
     a.name = "worked";
     a.clips.push_back({"modules",
                        {frame(1, 0,

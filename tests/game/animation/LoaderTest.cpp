@@ -119,8 +119,8 @@ TEST_F(LoaderTest, BinaryAndXmlFormsOfOneFileGiveIdenticalCaches) {
 }
 
 // The fixture "crate.xml" is written by hand; these are the same records in the binary form.
-AnimSpec crateSpec() {
-    AnimSpec a;
+AnimFile crateSpec() {
+    AnimFile a;
     a.name = "crate";
     a.clips.push_back(
         {"shut", {{3, 0, {{"crate_0.png", -24, -40, 0, 0}}, {0, 0, 0, 0}, {-20, -36, 40, 36}}}});
@@ -251,13 +251,13 @@ struct DamageCase {
 };
 
 std::vector<DamageCase> damageCases() {
-    AnimSpec spec;
-    spec.name = "bad";
+    AnimFile file;
+    file.name = "bad";
     FrameSpec frame{1, 0, {{"m.png", 1, 2, 0, 0}}, {1, 2, 3, 4}, {5, 6, 7, 8}};
-    spec.clips.push_back({"walk", {frame, frame}});
-    const std::vector<uint8_t> good = encodeDat(spec);
+    file.clips.push_back({"walk", {frame, frame}});
+    const std::vector<uint8_t> good = encodeDat(file);
     // Byte offsets in `good`: header string, name string, clip count, clip name string, frame count, ...
-    const size_t header = 4 + spec.header.size();
+    const size_t header = 4 + file.header.size();
     const size_t name = header + 4 + 3;
     const size_t clipCount = name;
     const size_t clipName = clipCount + 4;
@@ -315,10 +315,10 @@ TEST_F(LoaderTest, DamagedFilesRegisterWithNoClipsAndOneLogLine) {
 
 TEST_F(LoaderTest, UndamagedVariantsStillRead) {
     // Trailing bytes are ignored; a NUL inside a text ends its value; a count of 0 is fine.
-    AnimSpec spec;
-    spec.name = std::string("ab\0cd", 5);
-    spec.clips.push_back({"c", {}});
-    std::vector<uint8_t> bytes = encodeDat(spec);
+    AnimFile file;
+    file.name = std::string("ab\0cd", 5);
+    file.clips.push_back({"c", {}});
+    std::vector<uint8_t> bytes = encodeDat(file);
     bytes.push_back(0xEE);
     Parsed p(bytes);
     ASSERT_TRUE(p.ok) << p.damage;
@@ -328,15 +328,15 @@ TEST_F(LoaderTest, UndamagedVariantsStillRead) {
 }
 
 TEST_F(LoaderTest, ExtremeBoxValuesConvertWithoutOverflow) {
-    AnimSpec spec;
-    spec.name = "x";
+    AnimFile file;
+    file.name = "x";
     FrameSpec f;
     f.red[1] = std::numeric_limits<int32_t>::min();
     f.red[3] = std::numeric_limits<int32_t>::min();
     f.green[1] = std::numeric_limits<int32_t>::max();
     f.green[3] = std::numeric_limits<int32_t>::max();
-    spec.clips.push_back({"c", {f}});
-    Parsed p(encodeDat(spec));
+    file.clips.push_back({"c", {f}});
+    Parsed p(encodeDat(file));
     ASSERT_TRUE(p.ok);
     const FrameCache* frame = p.record->getSprites()[0]->getFrames()[0];
     EXPECT_FLOAT_EQ(frame->getRectRed().origin.y, 4294967296.0f);
