@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "backend/Errors.h"
+#include "backend/JsonFields.h"
 #include "engine/Log.h"
 
 namespace platform::backend {
@@ -30,23 +31,9 @@ std::string dumpJson(const json& j) {
     return j.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-const json* field(const json& obj, const char* key) {
-    if (!obj.is_object()) return nullptr;
-    auto it = obj.find(key);
-    return it == obj.end() ? nullptr : &*it;
-}
-
-bool stringField(const json& obj, const char* key, std::string& out) {
-    const json* f = field(obj, key);
-    if (!f || !f->is_string()) return false;
-    out = f->get<std::string>();
-    return true;
-}
-
-bool boolField(const json& obj, const char* key) {
-    const json* f = field(obj, key);
-    return f && f->is_boolean() && f->get<bool>();
-}
+using jsonfields::field;
+using jsonfields::stringField;
+using jsonfields::boolField;
 
 std::string lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "backend/JsonFields.h"
 #include "backend/Settings.h"
 #include "engine/HttpClient.h"
 #include "engine/MainThread.h"
@@ -14,18 +15,8 @@ std::unique_ptr<Client> Client::s_instance;
 
 namespace {
 
-const json* field(const json& obj, const char* key) {
-    if (!obj.is_object()) return nullptr;
-    auto it = obj.find(key);
-    return it == obj.end() ? nullptr : &*it;
-}
-
-bool stringField(const json& obj, const char* key, std::string& out) {
-    const json* f = field(obj, key);
-    if (!f || !f->is_string()) return false;
-    out = f->get<std::string>();
-    return true;
-}
+using jsonfields::field;
+using jsonfields::stringField;
 
 bool versionField(const json& obj, const char* key, uint32_t& out) {
     const json* f = field(obj, key);

@@ -1,0 +1,27 @@
+#pragma once
+// Typed reads of a JSON object's fields, shared by the client and the stand-in server: a field of
+// the wrong type reads as absent, so a malformed body never throws.
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace platform::backend::jsonfields {
+
+inline const nlohmann::json* field(const nlohmann::json& obj, const char* key) {
+    if (!obj.is_object()) return nullptr;
+    auto it = obj.find(key);
+    return it == obj.end() ? nullptr : &*it;
+}
+
+inline bool stringField(const nlohmann::json& obj, const char* key, std::string& out) {
+    const nlohmann::json* f = field(obj, key);
+    if (!f || !f->is_string()) return false;
+    out = f->get<std::string>();
+    return true;
+}
+
+inline bool boolField(const nlohmann::json& obj, const char* key) {
+    const nlohmann::json* f = field(obj, key);
+    return f && f->is_boolean() && f->get<bool>();
+}
+
+}  // namespace platform::backend::jsonfields
