@@ -193,6 +193,22 @@ void PlayfabHelper::OnLoginSuccess(const LoginResult& result, bool byEmail, cons
     UISetLayerb* state = UISetLayerb::shared();
     const std::string storedBefore = state->m_sPlayerId;
 
+    // The device id standing in for a registered account that did not sign in: that is the
+    // device's own account, not the save's. Moving the save there would trade the e-mail
+    // account's progress for the device's copy, so the save stays as it is and nothing goes
+    // either way until the e-mail account signs in again.
+    m_bSyncHeld = !byEmail && state->m_bAccountRegistered && !state->m_sEmail.empty() &&
+                  !storedBefore.empty() && result.playFabId != storedBefore;
+    if (m_bSyncHeld) {
+        engine::logWarn(kTag,
+                        "Playfab: signed in by device id, not as the registered account; cloud sync held "
+                        "until its e-mail sign-in");
+        m_bSignedIn = true;
+        m_sPlayerID = result.playFabId;
+        notifyLoginSuccess(true);
+        return;
+    }
+
     if (result.hasInfoResultPayload) {
         if (result.newlyCreated) {
             state->m_uDataVersion = result.userDataVersion;
@@ -240,6 +256,7 @@ void PlayfabHelper::notifyLoginFail(uint32_t code) {
 
 void PlayfabHelper::SignOut() {
     m_bSignedIn = false;
+    m_bSyncHeld = false;
     m_sPlayerID.clear();
     Client::getInstance()->clearSession();
 }
@@ -324,7 +341,7 @@ std::string PlayfabHelper::EncodeProgress(const uint8_t* bytes, size_t size) {
 }
 
 void PlayfabHelper::update() {
-    if (!m_bSyncEnabled || !m_bSignedIn || m_bUploadInFlight) return;
+    if (!m_bSyncEnabled || !m_bSignedIn || m_bSyncHeld || m_bUploadInFlight) return;
     const uint32_t now = facts().unixTime();
     if (static_cast<uint64_t>(now) < static_cast<uint64_t>(m_uLastUploadTime) + kUploadInterval) return;
     if (!m_pPendingCopy || m_pPendingCopy->getSize() == 0) return;
@@ -377,7 +394,7 @@ void PlayfabHelper::CheckRemoteDataChanges() {
     const uint32_t now = facts().unixTime();
     if (!(now > m_uLastCheckTime && now - m_uLastCheckTime > kCheckInterval)) return;
     m_uLastCheckTime = now;
-    if (!m_bSignedIn) return;
+    if (!m_bSignedIn || m_bSyncHeld) return;
     platform::backend::GetUserDataRequest req;
     req.playFabId = m_sPlayerID;
     const UISetLayerb* s = UISetLayerb::sharedIfExists();

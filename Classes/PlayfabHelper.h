@@ -15,6 +15,15 @@
 //      least as new, so keep it and only take over the version number, in memory.
 // The version taken over is written with the next save the player causes, so no upload follows
 // from an apply or a reply by itself and two devices cannot start bouncing copies.
+//
+// A device-id sign-in of a registered save (registered flag, e-mail and player id in it) that lands
+// on another account is the boot's fallback for a failed e-mail sign-in, not a change of account:
+// the save keeps its player id, e-mail and flag, no downloaded copy is applied, nothing is polled
+// or uploaded (saves keep waiting as the pending copy), and the hold is logged once. The listeners
+// still get the success (changed = true, the signed-in account is not the save's). The next
+// successful e-mail sign-in ends the hold and the rule above runs as usual: same account, versions
+// compared, so the newer local progress is kept and uploaded. A device-id sign-in of an
+// unregistered save, or one that lands on the save's own account, is not held.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -137,6 +146,7 @@ public:
     bool getm_bSyncEnabled() const { return m_bSyncEnabled; }
     bool hasPendingCopy() const { return m_pPendingCopy != nullptr; }
     bool isUploadInFlight() const { return m_bUploadInFlight; }
+    bool isSyncHeld() const { return m_bSyncHeld; }
     uint32_t getm_uLastChecksum() const { return m_uLastChecksum; }
 
 private:
@@ -164,6 +174,8 @@ private:
     std::string m_sDownloadedDevice;
     // One upload at a time, so versions land in the order the saves were made.
     bool m_bUploadInFlight = false;
+    // Signed in, but not as the account the save belongs to (see the header comment).
+    bool m_bSyncHeld = false;
     // Replies check it: a purged helper ignores them.
     std::shared_ptr<bool> m_pAlive;
 
