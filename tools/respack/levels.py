@@ -9,11 +9,10 @@ writer checks every name against the tables and stops the build when they disagr
 Also the decoration sheet, the loading screen's pictures, and the battle frames of the actors'
 prompts and the off-screen-enemy arrow, merged into the in-battle sheet the router loads.
 """
-import plistlib
 from pathlib import Path
 from xml.sax.saxutils import quoteattr
 
-from .common import plist, png, write_bytes, write_text
+from .common import merge_sheet, plist, png, write_bytes, write_text
 from .tables import DIALOG_KEYS, ENEMY_INFO, TURRET_NAMES, kind_of_spawn_name
 
 TILE = 32
@@ -236,40 +235,9 @@ BATTLE_FRAMES = [
 ]
 
 
-def _frame_bottom(rect_text: str) -> int:
-    nums = [int(float(n)) for n in rect_text.replace("{", " ").replace("}", " ").replace(",", " ").split()]
-    return nums[1] + nums[3] if len(nums) == 4 else 0
-
-
 def merge_battle_frames(out: Path) -> None:
-    """Adds the frames in a row under those an earlier module put in the sheet; keeps theirs."""
-    path = out / (BATTLE_SHEET + ".plist")
-    texture = Path(BATTLE_SHEET).name + ".png"
-    frames, metadata = {}, {"format": 2, "textureFileName": texture}
-    if path.exists():
-        try:
-            old = plistlib.loads(path.read_bytes())
-            frames = dict(old.get("frames", {}))
-            metadata = dict(old.get("metadata", metadata))
-        except Exception:  # a damaged earlier sheet is replaced whole
-            frames = {}
-    mine = {name for name, _, _ in BATTLE_FRAMES}
-    kept = {k: v for k, v in frames.items() if k not in mine}
-    y = max([_frame_bottom(v.get("frame", "")) for v in kept.values()] + [0])
-    width = 0
-    x = 0
-    for name, w, h in BATTLE_FRAMES:
-        kept[name] = {"frame": "{{%d,%d},{%d,%d}}" % (x, y, w, h), "offset": "{0,0}", "rotated": False,
-                      "sourceColorRect": "{{0,0},{%d,%d}}" % (w, h), "sourceSize": "{%d,%d}" % (w, h)}
-        x += w
-    for v in kept.values():
-        nums = [int(float(n)) for n in v["frame"].replace("{", " ").replace("}", " ").replace(",", " ").split()]
-        if len(nums) == 4:
-            width = max(width, nums[0] + nums[2])
-    height = y + max(h for _, _, h in BATTLE_FRAMES)
-    metadata["size"] = "{%d,%d}" % (width, height)
-    write_bytes(out, BATTLE_SHEET + ".plist", plist({"frames": kept, "metadata": metadata}).encode("utf-8"))
-    write_bytes(out, str(Path(BATTLE_SHEET).parent / metadata.get("textureFileName", texture)), png(width, height))
+    """Adds the frames under those an earlier module put in the sheet; keeps theirs."""
+    merge_sheet(out, BATTLE_SHEET, BATTLE_FRAMES)
 
 
 def write(out: Path) -> None:

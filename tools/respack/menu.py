@@ -10,7 +10,7 @@ import plistlib
 import struct
 from pathlib import Path
 
-from .common import plist, png, write_bytes
+from .common import merge_sheet, plist, png, write_bytes
 
 # The dialog kit and the stock dialogs: (frame, width, height).
 COMMON_FRAMES = [
@@ -99,46 +99,6 @@ def _jpeg(width: int, height: int) -> bytes:
     return b"\xff\xd8" + app0 + sof0 + b"\xff\xd9"
 
 
-def _rect_bottom(rect_text: str) -> int:
-    nums = [int(float(n)) for n in rect_text.replace("{", " ").replace("}", " ").replace(",", " ").split()]
-    return nums[1] + nums[3] if len(nums) == 4 else 0
-
-
-def _merge_sheet(out: Path, base: str, frames) -> None:
-    plist_path = out / (base + ".plist")
-    texture = Path(base).name + ".png"
-    entries = {}
-    metadata = {"format": 2, "textureFileName": texture}
-    if plist_path.exists():
-        try:
-            old = plistlib.loads(plist_path.read_bytes())
-            entries = dict(old.get("frames", {}))
-            metadata = dict(old.get("metadata", metadata))
-        except Exception:  # a damaged earlier sheet is replaced whole
-            entries = {}
-    mine = {name for name, _, _ in frames}
-    kept = {k: v for k, v in entries.items() if k not in mine}
-    y = max([_rect_bottom(v.get("frame", "")) for v in kept.values()] + [0])
-    x, shelf = 0, 0
-    for name, w, h in frames:
-        if x + w > SHEET_WIDTH:
-            x, y, shelf = 0, y + shelf, 0
-        kept[name] = {
-            "frame": "{{%d,%d},{%d,%d}}" % (x, y, w, h),
-            "offset": "{0,0}",
-            "rotated": False,
-            "sourceColorRect": "{{0,0},{%d,%d}}" % (w, h),
-            "sourceSize": "{%d,%d}" % (w, h),
-        }
-        x += w
-        shelf = max(shelf, h)
-    height = y + shelf
-    metadata["size"] = "{%d,%d}" % (SHEET_WIDTH, height)
-    texture_rel = str(Path(base).parent / metadata.get("textureFileName", texture))
-    write_bytes(out, base + ".plist", plist({"frames": kept, "metadata": metadata}).encode("utf-8"))
-    write_bytes(out, texture_rel, png(SHEET_WIDTH, height))
-
-
 def _merge_strings(out: Path) -> None:
     path = out / "stringsScript.xml"
     strings = {}
@@ -154,7 +114,7 @@ def _merge_strings(out: Path) -> None:
 
 def write(out: Path) -> None:
     for base, frames in SHEETS:
-        _merge_sheet(out, base, frames)
+        merge_sheet(out, base, frames, SHEET_WIDTH)
     for rel, w, h in FILES:
         write_bytes(out, rel, png(w, h))
     for rel, w, h in ATLASES:
