@@ -68,6 +68,20 @@ protected:
         WorldTest::TearDown();
     }
 
+    // Save bytes as the given coin count would make them, without touching the state.
+    std::vector<uint8_t> bytesWithCoins(int32_t coins) {
+        UISetLayerb* s = state();
+        const std::string keep = s->m_sCoins;
+        s->setCoinsValue(coins);
+        std::vector<uint8_t> b = GameRecord::encode(*s);
+        s->m_sCoins = keep;
+        return b;
+    }
+    void changeAndSave(int32_t coins) {
+        state()->setCoinsValue(coins);
+        GameRecord::SaveGameProgress();
+    }
+
     static void cleanCloud() {
         PlayfabHelper::purgeInstance();
         platform::backend::Client::destroyInstance();

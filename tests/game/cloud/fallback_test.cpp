@@ -40,19 +40,6 @@ enum class Miss { EmailRefused, NoPasswordKept };
 
 class CloudFallback : public CloudTest, public ::testing::WithParamInterface<Miss> {
 protected:
-    // Save bytes as the given coin count would make them, without touching the state.
-    std::vector<uint8_t> bytesWithCoins(int32_t coins) {
-        UISetLayerb* s = state();
-        const std::string keep = s->m_sCoins;
-        s->setCoinsValue(coins);
-        std::vector<uint8_t> b = GameRecord::encode(*s);
-        s->m_sCoins = keep;
-        return b;
-    }
-    void changeAndSave(int32_t coins) {
-        state()->setCoinsValue(coins);
-        GameRecord::SaveGameProgress();
-    }
     int32_t coins() { return UISetLayerb::decodeCurrency(state()->m_sCoins); }
     std::vector<uint8_t> decoded(const std::optional<platform::backend::Account>& acc) {
         std::vector<uint8_t> out;

@@ -46,18 +46,6 @@ protected:
                                 ticket);
         return r.body["data"]["DataVersion"];
     }
-    std::vector<uint8_t> bytesWithCoins(int32_t coins) {
-        UISetLayerb* s = state();
-        const std::string keep = s->m_sCoins;
-        s->setCoinsValue(coins);
-        std::vector<uint8_t> b = GameRecord::encode(*s);
-        s->m_sCoins = keep;
-        return b;
-    }
-    void changeAndSave(int32_t coins) {
-        state()->setCoinsValue(coins);
-        GameRecord::SaveGameProgress();
-    }
     void pollNow() {
         engine::Clock::advance(11);
         cloud()->CheckRemoteDataChanges();
