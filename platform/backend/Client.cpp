@@ -213,40 +213,24 @@ void Client::loginWithEmailAddress(const LoginWithEmailAddressRequest& request,
     signIn("LoginWithEmailAddress", std::move(body), std::move(onSuccess), std::move(onError));
 }
 
-void Client::updateUserTitleDisplayName(const std::string& displayName, ResultCallback<std::string> onSuccess,
-                                        ErrorCallback onError) {
-    call("UpdateUserTitleDisplayName", json{{"DisplayName", displayName}}, true,
-         [onSuccess = std::move(onSuccess), onError = std::move(onError)](bool ok, const json& data,
-                                                                          const ApiError& e) {
+void Client::callForText(const std::string& callName, const json& body, bool authenticated, const char* field,
+                         ResultCallback<std::string> onSuccess, ErrorCallback onError) {
+    call(callName, body, authenticated,
+         [field, onSuccess = std::move(onSuccess), onError = std::move(onError)](bool ok, const json& data,
+                                                                                 const ApiError& e) {
              if (!ok) {
                  if (onError) onError(e);
                  return;
              }
-             std::string name;
-             stringField(data, "DisplayName", name);
-             if (onSuccess) onSuccess(name);
+             std::string text;
+             stringField(data, field, text);
+             if (onSuccess) onSuccess(text);
          });
 }
 
-void Client::addUsernamePassword(const AddUsernamePasswordRequest& request,
-                                 ResultCallback<std::string> onSuccess, ErrorCallback onError) {
-    json body = {{"Username", request.username}, {"Email", request.email}, {"Password", request.password}};
-    call("AddUsernamePassword", body, true,
-         [onSuccess = std::move(onSuccess), onError = std::move(onError)](bool ok, const json& data,
-                                                                          const ApiError& e) {
-             if (!ok) {
-                 if (onError) onError(e);
-                 return;
-             }
-             std::string name;
-             stringField(data, "Username", name);
-             if (onSuccess) onSuccess(name);
-         });
-}
-
-void Client::addOrUpdateContactEmail(const std::string& emailAddress, EmptyCallback onSuccess,
-                                     ErrorCallback onError) {
-    call("AddOrUpdateContactEmail", json{{"EmailAddress", emailAddress}}, true,
+void Client::callForNothing(const std::string& callName, const json& body, bool authenticated,
+                            EmptyCallback onSuccess, ErrorCallback onError) {
+    call(callName, body, authenticated,
          [onSuccess = std::move(onSuccess), onError = std::move(onError)](bool ok, const json&,
                                                                           const ApiError& e) {
              if (!ok) {
@@ -255,6 +239,24 @@ void Client::addOrUpdateContactEmail(const std::string& emailAddress, EmptyCallb
                  onSuccess();
              }
          });
+}
+
+void Client::updateUserTitleDisplayName(const std::string& displayName, ResultCallback<std::string> onSuccess,
+                                        ErrorCallback onError) {
+    callForText("UpdateUserTitleDisplayName", json{{"DisplayName", displayName}}, true, "DisplayName",
+                std::move(onSuccess), std::move(onError));
+}
+
+void Client::addUsernamePassword(const AddUsernamePasswordRequest& request,
+                                 ResultCallback<std::string> onSuccess, ErrorCallback onError) {
+    json body = {{"Username", request.username}, {"Email", request.email}, {"Password", request.password}};
+    callForText("AddUsernamePassword", body, true, "Username", std::move(onSuccess), std::move(onError));
+}
+
+void Client::addOrUpdateContactEmail(const std::string& emailAddress, EmptyCallback onSuccess,
+                                     ErrorCallback onError) {
+    callForNothing("AddOrUpdateContactEmail", json{{"EmailAddress", emailAddress}}, true, std::move(onSuccess),
+                   std::move(onError));
 }
 
 void Client::sendAccountRecoveryEmail(const std::string& email, EmptyCallback onSuccess,
@@ -262,15 +264,7 @@ void Client::sendAccountRecoveryEmail(const std::string& email, EmptyCallback on
     json body = {{"TitleId", Settings::titleId()},
                  {"Email", email},
                  {"EmailTemplateId", Settings::recoveryTemplateId()}};
-    call("SendAccountRecoveryEmail", body, false,
-         [onSuccess = std::move(onSuccess), onError = std::move(onError)](bool ok, const json&,
-                                                                          const ApiError& e) {
-             if (!ok) {
-                 if (onError) onError(e);
-             } else if (onSuccess) {
-                 onSuccess();
-             }
-         });
+    callForNothing("SendAccountRecoveryEmail", body, false, std::move(onSuccess), std::move(onError));
 }
 
 void Client::getUserData(const GetUserDataRequest& request, ResultCallback<GetUserDataResult> onSuccess,

@@ -135,6 +135,11 @@ private:
     void fail(RawCallback done, uint32_t code, const std::string& message);
     void signIn(const std::string& callName, nlohmann::json body, ResultCallback<LoginResult> onSuccess,
                 ErrorCallback onError);
+    // Calls whose result is one text field of "data", or nothing at all.
+    void callForText(const std::string& callName, const nlohmann::json& body, bool authenticated,
+                     const char* field, ResultCallback<std::string> onSuccess, ErrorCallback onError);
+    void callForNothing(const std::string& callName, const nlohmann::json& body, bool authenticated,
+                        EmptyCallback onSuccess, ErrorCallback onError);
 
     std::string m_sessionTicket;
     // Shared with replies in flight so a destroyed client is noticed and its replies dropped.
