@@ -5,6 +5,7 @@
 #include <openssl/rand.h>
 
 #include <vector>
+#include "engine/Hex.h"
 
 namespace platform::backend {
 namespace {
@@ -12,31 +13,12 @@ namespace {
 constexpr size_t kSaltBytes = 16;
 constexpr size_t kHashBytes = 32;
 
-std::string toHex(const unsigned char* bytes, size_t n) {
-    static const char* digits = "0123456789abcdef";
-    std::string out;
-    out.reserve(n * 2);
-    for (size_t i = 0; i < n; ++i) {
-        out.push_back(digits[bytes[i] >> 4]);
-        out.push_back(digits[bytes[i] & 0x0F]);
-    }
-    return out;
-}
+std::string toHex(const unsigned char* bytes, size_t n) { return engine::hexEncode(bytes, n); }
 
 bool fromHex(std::string_view hex, std::vector<unsigned char>& out) {
-    if (hex.size() % 2 != 0) return false;
-    auto nibble = [](char c) -> int {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        return -1;
-    };
-    out.clear();
-    for (size_t i = 0; i < hex.size(); i += 2) {
-        const int hi = nibble(hex[i]), lo = nibble(hex[i + 1]);
-        if (hi < 0 || lo < 0) return false;
-        out.push_back(static_cast<unsigned char>(hi << 4 | lo));
-    }
+    std::string bytes;
+    if (!engine::hexDecode(hex, bytes)) return false;
+    out.assign(bytes.begin(), bytes.end());
     return true;
 }
 

@@ -13,6 +13,7 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/Hex.h"
 
 namespace platform {
 namespace {
@@ -21,36 +22,9 @@ constexpr const char* kTag = "credentials";
 constexpr const char* kMagic = "emberfold-credential 1";
 constexpr size_t kMaxFileBytes = 16 * 1024;
 
-std::string toHex(const unsigned char* bytes, size_t n) {
-    static const char* digits = "0123456789abcdef";
-    std::string out;
-    out.reserve(n * 2);
-    for (size_t i = 0; i < n; ++i) {
-        out.push_back(digits[bytes[i] >> 4]);
-        out.push_back(digits[bytes[i] & 0x0F]);
-    }
-    return out;
-}
-
-std::string toHex(const std::string& s) {
-    return toHex(reinterpret_cast<const unsigned char*>(s.data()), s.size());
-}
-
-bool fromHex(const std::string& hex, std::string& out) {
-    if (hex.size() % 2 != 0) return false;
-    auto nibble = [](char c) -> int {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        return -1;
-    };
-    out.clear();
-    for (size_t i = 0; i < hex.size(); i += 2) {
-        const int hi = nibble(hex[i]), lo = nibble(hex[i + 1]);
-        if (hi < 0 || lo < 0) return false;
-        out.push_back(static_cast<char>(hi << 4 | lo));
-    }
-    return true;
-}
+std::string toHex(const unsigned char* bytes, size_t n) { return engine::hexEncode(bytes, n); }
+std::string toHex(const std::string& s) { return engine::hexEncode(s.data(), s.size()); }
+bool fromHex(const std::string& hex, std::string& out) { return engine::hexDecode(hex, out); }
 
 std::string digest(const std::string& name) {
     unsigned char md[EVP_MAX_MD_SIZE];
