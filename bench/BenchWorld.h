@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <string>
 
-#include "GameRecord.h"
-#include "UISetLayerb.h"
-#include "engine/Clock.h"
-#include "engine/FileUtils.h"
-#include "engine/Log.h"
+#include "state/GameRecord.h"
+#include "state/UISetLayerb.h"
+#include "engine/system/Clock.h"
+#include "engine/data/FileUtils.h"
+#include "engine/system/Log.h"
 
 namespace bench {
 

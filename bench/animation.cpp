@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "MigAnimationCache.h"
-#include "MigSpriteNode.h"
-#include "engine/AutoreleasePool.h"
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/Log.h"
-#include "engine/Scene.h"
-#include "engine/SpriteFrameCache.h"
+#include "animation/MigAnimationCache.h"
+#include "animation/MigSpriteNode.h"
+#include "engine/core/AutoreleasePool.h"
+#include "engine/core/Director.h"
+#include "engine/data/FileUtils.h"
+#include "engine/system/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/draw/SpriteFrameCache.h"
 
 namespace {
 

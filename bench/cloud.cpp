@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "BenchWorld.h"
-#include "GameRecord.h"
-#include "PlayfabHelper.h"
-#include "UISetLayerb.h"
+#include "state/GameRecord.h"
+#include "cloud/PlayfabHelper.h"
+#include "state/UISetLayerb.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <string>
 
 #include "BenchWorld.h"
-#include "GameRecord.h"
-#include "IOBuiledLay.h"
-#include "Sp01Boss.h"
-#include "UISetLayerb.h"
-#include "engine/AutoreleasePool.h"
+#include "state/GameRecord.h"
+#include "battle/IOBuiledLay.h"
+#include "battle/Sp01Boss.h"
+#include "state/UISetLayerb.h"
+#include "engine/core/AutoreleasePool.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "BenchWorld.h"
-#include "GameRecord.h"
-#include "UISetLayerb.h"
+#include "state/GameRecord.h"
+#include "state/UISetLayerb.h"
 
 namespace {
 

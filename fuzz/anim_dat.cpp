@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "AnimationCache.h"
-#include "MigAnimationLoader.h"
-#include "engine/Log.h"
+#include "animation/AnimationCache.h"
+#include "animation/MigAnimationLoader.h"
+#include "engine/system/Log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool quiet = [] {

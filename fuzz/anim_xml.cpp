@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "AnimationCache.h"
-#include "MigAnimationLoader.h"
-#include "engine/Log.h"
+#include "animation/AnimationCache.h"
+#include "animation/MigAnimationLoader.h"
+#include "engine/system/Log.h"
 
 namespace {
 std::string shape(const AnimationCache* a) {

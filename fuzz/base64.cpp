@@ -1,6 +1,6 @@
 // Base64 decoder on arbitrary text: never crashes or over-allocates; what it decodes survives
 // an encode and a second decode, and a refused text leaves no output.
-#include "engine/Base64.h"
+#include "engine/data/Base64.h"
 
 #include <cstddef>
 #include <cstdint>

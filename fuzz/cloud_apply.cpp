@@ -9,13 +9,13 @@
 #include <map>
 #include <string>
 
-#include "GameRecord.h"
-#include "PlayfabHelper.h"
-#include "UISetLayerb.h"
+#include "state/GameRecord.h"
+#include "cloud/PlayfabHelper.h"
+#include "state/UISetLayerb.h"
 #include "backend/Client.h"
-#include "engine/Clock.h"
-#include "engine/FileUtils.h"
-#include "engine/Log.h"
+#include "engine/system/Clock.h"
+#include "engine/data/FileUtils.h"
+#include "engine/system/Log.h"
 
 namespace {
 void setUpOnce() {

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/BMFontConfig.h"
-#include "engine/Log.h"
+#include "engine/draw/BMFontConfig.h"
+#include "engine/system/Log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool quiet = [] {

@@ -1,12 +1,12 @@
 // Property-list reader on arbitrary bytes: never crashes, reads past its input or recurses
 // without bound; whatever parses must survive a write and a second read unchanged.
-#include "engine/Plist.h"
+#include "engine/data/Plist.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
-#include "engine/Log.h"
+#include "engine/system/Log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool quiet = [] {

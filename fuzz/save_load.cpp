@@ -7,13 +7,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "GameRecord.h"
-#include "GameTask.h"
-#include "RecordStore.h"
-#include "UISetLayerb.h"
-#include "engine/Clock.h"
-#include "engine/FileUtils.h"
-#include "engine/Log.h"
+#include "state/GameRecord.h"
+#include "state/GameTask.h"
+#include "state/RecordStore.h"
+#include "state/UISetLayerb.h"
+#include "engine/system/Clock.h"
+#include "engine/data/FileUtils.h"
+#include "engine/system/Log.h"
 
 namespace {
 std::string g_savePath;

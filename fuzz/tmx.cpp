@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Log.h"
-#include "engine/TMXMapInfo.h"
+#include "engine/system/Log.h"
+#include "engine/draw/TMXMapInfo.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool quiet = [] {

@@ -15,7 +15,7 @@
 
 #include "backend/Errors.h"
 #include "backend/JsonFields.h"
-#include "engine/Log.h"
+#include "engine/system/Log.h"
 
 namespace platform::backend {
 

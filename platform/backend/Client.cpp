@@ -4,8 +4,8 @@
 
 #include "backend/JsonFields.h"
 #include "backend/Settings.h"
-#include "engine/HttpClient.h"
-#include "engine/MainThread.h"
+#include "engine/system/HttpClient.h"
+#include "engine/system/MainThread.h"
 
 namespace platform::backend {
 

@@ -5,7 +5,7 @@
 #include <chrono>
 
 #include "backend/Settings.h"
-#include "engine/Log.h"
+#include "engine/system/Log.h"
 
 namespace platform::backend {
 namespace {

@@ -5,7 +5,7 @@
 #include <openssl/rand.h>
 
 #include <vector>
-#include "engine/Hex.h"
+#include "engine/data/Hex.h"
 
 namespace platform::backend {
 namespace {

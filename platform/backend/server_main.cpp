@@ -10,7 +10,7 @@
 
 #include "backend/LocalServer.h"
 #include "backend/Settings.h"
-#include "engine/Log.h"
+#include "engine/system/Log.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <filesystem>
 #include <vector>
 
-#include "engine/FileUtils.h"
-#include "engine/Log.h"
-#include "engine/Hex.h"
+#include "engine/data/FileUtils.h"
+#include "engine/system/Log.h"
+#include "engine/data/Hex.h"
 
 namespace platform {
 namespace {

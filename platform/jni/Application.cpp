@@ -1,6 +1,6 @@
 #include "jni/Application.h"
 
-#include "engine/Log.h"
+#include "engine/system/Log.h"
 
 namespace platform {
 namespace {

@@ -4,8 +4,8 @@
 #include <atomic>
 #include <string>
 
-#include "engine/Log.h"
-#include "engine/Utf8.h"
+#include "engine/system/Log.h"
+#include "engine/data/Utf8.h"
 
 namespace platform {
 namespace {

@@ -1,10 +1,10 @@
 #include "jni/Renderer.h"
 
-#include "engine/Director.h"
-#include "engine/Log.h"
-#include "engine/NotificationCenter.h"
-#include "engine/TextureCache.h"
-#include "engine/Touch.h"
+#include "engine/core/Director.h"
+#include "engine/system/Log.h"
+#include "engine/data/NotificationCenter.h"
+#include "engine/draw/TextureCache.h"
+#include "engine/core/Touch.h"
 #include "jni/Application.h"
 
 namespace platform {

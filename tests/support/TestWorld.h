@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Log.h"
+#include "engine/system/Log.h"
 
 namespace engine {
 class Node;

@@ -343,29 +343,6 @@ def bomb() -> Animation:
     return a
 
 
-# ---- the worked example the reader's tests pin byte for byte ------------------------------------
-
-def worked() -> Animation:
-    a = Animation("worked")
-    wide = a.part("worked_wide.png", 20, 10)
-    small = a.part("worked_small.png", 8, 8)
-    box = (10, 20, 30, 40)
-    body = (1, 2, 3, 4)
-    # One frame with a module in every rotation and flip, each of the 20 x 10 frame at (4, 6).
-    a.clip("modules", [Frame(1, 0, [Module(wide, 4, 6, rotate=r) for r in (0, 90, 180, 270)] +
-                             [Module(wide, 4, 6, flip=fl) for fl in (1, 2)], box, body)])
-    a.clip("empty", [Frame(1, 0, [], box, body)])
-    a.clip("timing", [Frame(2, 291, [Module(small, 0, 0)], box, body), Frame(1, 0, [Module(small, 1, 0)], box, body),
-                      Frame(3, 0, [Module(small, 2, 0)], box, body)])
-    a.clip("idle", [Frame(1, 0, [Module(small, 0, 0)], box, body)])
-    a.clip("keys", [Frame(1, 0, [Module(small, 0, 0)], box, body), Frame(1, 5, [Module(small, 1, 0)], box, body),
-                    Frame(1, -3, [Module(small, 2, 0)], box, body), Frame(1, 0, [Module(small, 3, 0)], box, body)])
-    a.clip("zero", [Frame(0, 1, [Module(small, 0, 0)], box, body)])
-    a.clip("negative", [Frame(-2, 0, [Module(small, 0, 0)], box, body), Frame(3, 0, [Module(small, 1, 0)], box, body)])
-    a.clip("missing", [Frame(1, 0, [Module("worked_absent.png", 0, 0), Module(small, 5, 5)], box, body)])
-    return a
-
-
 def binary_animations():
     """Every ".dat" animation an actor loads."""
     yield hero("hero0")
@@ -382,4 +359,3 @@ def write(out: Path) -> None:
     for anim in binary_animations():
         write_animation(out, anim)
     write_animation(out, bomb(), xml=True, dat=False)
-    write_animation(out, worked(), xml=True)

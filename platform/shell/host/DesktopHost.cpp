@@ -8,14 +8,14 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/AudioEngine.h"
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/Log.h"
-#include "engine/NodeDump.h"
-#include "engine/Process.h"
-#include "engine/Scene.h"
-#include "engine/Touch.h"
+#include "engine/system/AudioEngine.h"
+#include "engine/core/Director.h"
+#include "engine/data/FileUtils.h"
+#include "engine/system/Log.h"
+#include "engine/draw/NodeDump.h"
+#include "engine/system/Process.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Touch.h"
 #include "jni/JniSupport.h"
 #include "jni/Renderer.h"
 #if __has_include("backend/Settings.h")

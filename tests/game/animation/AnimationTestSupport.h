@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "KeyFrameEventProtocol.h"
-#include "MigAnimationCache.h"
-#include "MigSpriteNode.h"
-#include "ProjReader.h"
+#include "animation/KeyFrameEventProtocol.h"
+#include "animation/MigAnimationCache.h"
+#include "animation/MigSpriteNode.h"
+#include "state/ProjReader.h"
 #include "engine/Engine.h"
-#include "engine/FileUtils.h"
-#include "engine/SpriteFrameCache.h"
+#include "engine/data/FileUtils.h"
+#include "engine/draw/SpriteFrameCache.h"
 #include "support/TestWorld.h"
 
 namespace animtest {
@@ -63,8 +63,11 @@ inline std::vector<uint8_t> encodeDat(const AnimFile& a) {
     return out;
 }
 
-// The worked example the sample pack carries as "anim/worked.dat" (and ".xml"), written here
-// independently of the generator so that the two must agree byte for byte.
+// Where the fixture "anim/worked.dat" (and ".xml") lies, written by the pack's encoders.
+inline std::string workedExampleDir() { return std::string(EMBERFOLD_FIXTURES_DIR) + "/animation/"; }
+
+// The worked example, written here independently of the pack's encoders so that the two must agree
+// byte for byte.
 inline AnimFile workedExample() {
     const FrameSpec base{1, 0, {}, {10, 20, 30, 40}, {1, 2, 3, 4}};
     auto frame = [&](int32_t duration, int32_t flag, std::vector<ModuleSpec> modules) {
@@ -131,6 +134,8 @@ protected:
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         m_extraDir = pattern + "/";
         engine::FileUtils::getInstance()->addSearchPath(m_extraDir);
+        // The worked example is a fixture beside the tests, not part of the sample pack.
+        engine::FileUtils::getInstance()->addSearchPath(workedExampleDir());
     }
     void TearDown() override {
         testsupport::WorldTest::TearDown();

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "GameRecord.h"
-#include "GameTask.h"
-#include "MusicHelper.h"
-#include "PlayfabHelper.h"
-#include "RecordStore.h"
-#include "StageScene.h"
-#include "UISetLayerb.h"
-#include "engine/FileUtils.h"
+#include "state/GameRecord.h"
+#include "state/GameTask.h"
+#include "app/MusicHelper.h"
+#include "cloud/PlayfabHelper.h"
+#include "state/RecordStore.h"
+#include "battle/StageScene.h"
+#include "state/UISetLayerb.h"
+#include "engine/data/FileUtils.h"
 #include "support/Paths.h"
 #include "support/TestWorld.h"
 

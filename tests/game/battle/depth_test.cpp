@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "MapDepth.h"
+#include "battle/MapDepth.h"
 
 namespace {
 

@@ -4,19 +4,19 @@
 #include <string>
 
 #include "BattleFixture.h"
-#include "DropPointInfo.h"
-#include "GameScene.h"
-#include "Hero.h"
-#include "HudLayer.h"
-#include "IOBuiledLay.h"
-#include "LoadingLayer.h"
-#include "Sp01Boss.h"
-#include "engine/AudioEngine.h"
-#include "engine/Director.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
-#include "engine/TMXTiledMap.h"
-#include "ppavger.h"
+#include "battle/DropPointInfo.h"
+#include "app/GameScene.h"
+#include "actors/Hero.h"
+#include "battle/HudLayer.h"
+#include "battle/IOBuiledLay.h"
+#include "battle/LoadingLayer.h"
+#include "battle/Sp01Boss.h"
+#include "engine/system/AudioEngine.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/draw/Sprite.h"
+#include "engine/draw/TMXTiledMap.h"
+#include "battle/ppavger.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "BattleFixture.h"
-#include "DropPointInfo.h"
-#include "IOBuiledLay.h"
-#include "MapDepth.h"
-#include "Prop.h"
-#include "engine/Sprite.h"
-#include "engine/SpriteBatchNode.h"
-#include "engine/TMXTiledMap.h"
+#include "battle/DropPointInfo.h"
+#include "battle/IOBuiledLay.h"
+#include "battle/MapDepth.h"
+#include "actors/Prop.h"
+#include "engine/draw/Sprite.h"
+#include "engine/draw/SpriteBatchNode.h"
+#include "engine/draw/TMXTiledMap.h"
 
 namespace {
 

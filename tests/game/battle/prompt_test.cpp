@@ -3,13 +3,13 @@
 #include <cmath>
 #include <vector>
 
-#include "ActionSprite.h"
+#include "actors/ActionSprite.h"
 #include "BattleFixture.h"
-#include "Sp01HurtFS.h"
-#include "engine/LabelAtlas.h"
-#include "engine/Random.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
+#include "actors/Sp01HurtFS.h"
+#include "engine/draw/LabelAtlas.h"
+#include "engine/system/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/draw/Sprite.h"
 
 namespace {
 

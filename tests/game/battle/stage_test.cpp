@@ -4,18 +4,18 @@
 #include <vector>
 
 #include "BattleFixture.h"
-#include "Bullet.h"
-#include "Hero.h"
-#include "HudLayer.h"
-#include "IOBuiledLay.h"
-#include "MapDepth.h"
-#include "MessageAlert.h"
-#include "Sp01Boss.h"
-#include "WeaponManager.h"
-#include "engine/AudioEngine.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
-#include "ppavger.h"
+#include "actors/Bullet.h"
+#include "actors/Hero.h"
+#include "battle/HudLayer.h"
+#include "battle/IOBuiledLay.h"
+#include "battle/MapDepth.h"
+#include "ui/MessageAlert.h"
+#include "battle/Sp01Boss.h"
+#include "actors/WeaponManager.h"
+#include "engine/system/AudioEngine.h"
+#include "engine/core/Scene.h"
+#include "engine/draw/Sprite.h"
+#include "battle/ppavger.h"
 
 namespace {
 

@@ -9,18 +9,18 @@
 #include <string>
 #include <thread>
 
-#include "GameRecord.h"
-#include "PlayfabHelper.h"
-#include "RecordStore.h"
-#include "UISetLayerb.h"
+#include "state/GameRecord.h"
+#include "cloud/PlayfabHelper.h"
+#include "state/RecordStore.h"
+#include "state/UISetLayerb.h"
 #include "backend/Client.h"
 #include "backend/LocalServer.h"
 #include "backend/Settings.h"
 #include "credentials/CredentialStore.h"
 #include "credentials/MemoryCredentialStore.h"
-#include "engine/Clock.h"
-#include "engine/FileUtils.h"
-#include "engine/HttpClient.h"
+#include "engine/system/Clock.h"
+#include "engine/data/FileUtils.h"
+#include "engine/system/HttpClient.h"
 #include "support/TestWorld.h"
 
 namespace cloudtest {

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "DataBuffer.h"
-#include "GameRecord.h"
-#include "PlayfabHelper.h"
-#include "ProjReader.h"
-#include "UISetLayerb.h"
-#include "base64.h"
-#include "crc32.h"
-#include "engine/Base64.h"
+#include "state/DataBuffer.h"
+#include "state/GameRecord.h"
+#include "cloud/PlayfabHelper.h"
+#include "state/ProjReader.h"
+#include "state/UISetLayerb.h"
+#include "state/base64.h"
+#include "state/crc32.h"
+#include "engine/data/Base64.h"
 #include "fastlz.h"
 #include "support/TestWorld.h"
 

@@ -8,7 +8,7 @@
 
 #include "CloudFixture.h"
 #include "backend/Errors.h"
-#include "engine/Base64.h"
+#include "engine/data/Base64.h"
 
 using namespace cloudtest;
 using nlohmann::json;

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "GameRecord.h"
-#include "GameTask.h"
-#include "UISetLayerb.h"
-#include "engine/Clock.h"
-#include "engine/FileUtils.h"
-#include "engine/Random.h"
+#include "state/GameRecord.h"
+#include "state/GameTask.h"
+#include "state/UISetLayerb.h"
+#include "engine/system/Clock.h"
+#include "engine/data/FileUtils.h"
+#include "engine/system/Random.h"
 #include "support/Paths.h"
 #include "support/TestWorld.h"
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "GameTask.h"
-#include "MusicHelper.h"
-#include "ScreenSeams.h"
-#include "SpriteButton.h"
-#include "UISetLayerb.h"
+#include "state/GameTask.h"
+#include "app/MusicHelper.h"
+#include "menus/ScreenSeams.h"
+#include "ui/SpriteButton.h"
+#include "state/UISetLayerb.h"
 #include "engine/Engine.h"
 #include "support/TestWorld.h"
 

@@ -1,5 +1,5 @@
 // The image button: presses, slides, cancels, enable state, colour and inert buttons.
-#include "UILoadingi.h"
+#include "ui/UILoadingi.h"
 #include "UiFixture.h"
 
 namespace uitest {

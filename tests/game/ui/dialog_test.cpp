@@ -1,5 +1,5 @@
 // The modal dialog base: who gets a touch, and what the dialog hands on to its controls.
-#include "DiTranslation.h"
+#include "ui/DiTranslation.h"
 #include "UiFixture.h"
 
 namespace uitest {

@@ -1,8 +1,8 @@
 // The message box: layout, and a close that calls back in the frame of the press.
-#include "MessageAlert.h"
+#include "ui/MessageAlert.h"
 #include "UiFixture.h"
-#include "engine/FileUtils.h"
-#include "engine/TextureCache.h"
+#include "engine/data/FileUtils.h"
+#include "engine/draw/TextureCache.h"
 
 namespace uitest {
 namespace {

@@ -2,11 +2,11 @@
 // and spotlight, and the won-battle grading, reward and unlock line.
 #include <filesystem>
 
-#include "GameRecord.h"
-#include "GeneralDialog.h"
-#include "UILoadingi.h"
+#include "state/GameRecord.h"
+#include "ui/GeneralDialog.h"
+#include "ui/UILoadingi.h"
 #include "UiFixture.h"
-#include "engine/AudioEngine.h"
+#include "engine/system/AudioEngine.h"
 
 namespace uitest {
 namespace {

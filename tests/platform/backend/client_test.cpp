@@ -15,8 +15,8 @@
 
 #include "ServerFixture.h"
 #include "backend/Errors.h"
-#include "engine/HttpClient.h"
-#include "engine/MainThread.h"
+#include "engine/system/HttpClient.h"
+#include "engine/system/MainThread.h"
 
 using namespace platform::backend;
 using backendtest::json;

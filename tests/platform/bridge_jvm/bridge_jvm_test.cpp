@@ -8,11 +8,11 @@
 #include <string>
 #include <thread>
 
-#include "AdmobChartboost.h"
-#include "AppManager.h"
-#include "FirebaseWrapper.h"
+#include "app/AdmobChartboost.h"
+#include "app/AppManager.h"
+#include "app/FirebaseWrapper.h"
 #include "JvmWorld.h"
-#include "Platform.h"
+#include "app/Platform.h"
 #include "jni/JniSupport.h"
 
 namespace {
@@ -48,8 +48,9 @@ TEST_F(JvmBridgeTest, ClockAndDeviceFactsComeFromJava) {
     const int64_t before = std::time(nullptr);
     const int32_t javaNow = Platform::unixTime();
     const int64_t after = std::time(nullptr);
+    // time() reads the coarse clock, which may still show the last second when Java shows the next.
     EXPECT_GE(javaNow, before);
-    EXPECT_LE(javaNow, after);
+    EXPECT_LE(javaNow, after + 1);
 
     jvmtest::setProperty("emberfold.deviceId", "device-\xC3\xA9-\xF0\x9F\x94\xA5");
     EXPECT_EQ(Platform::getDeviceID(), "device-\xC3\xA9-\xF0\x9F\x94\xA5");  // real UTF-8 both ways
@@ -71,7 +72,7 @@ TEST_F(JvmBridgeTest, ClockAndDeviceFactsComeFromJava) {
     const int32_t shifted = Platform::unixTime();
     Platform::setDeltaTime(-3600);
     EXPECT_GE(shifted, before + 3600);
-    EXPECT_LE(shifted, std::time(nullptr) + 3600);
+    EXPECT_LE(shifted, std::time(nullptr) + 3600 + 1);
 
     EXPECT_FALSE(Platform::getDeviceName().empty());
     EXPECT_NE(Platform::getOSverion().find("Linux"), std::string::npos);

@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <string>
 
-#include "AdmobChartboost.h"
-#include "GameRecord.h"
+#include "app/AdmobChartboost.h"
+#include "state/GameRecord.h"
 #include "JvmWorld.h"
-#include "UISetLayerb.h"
+#include "state/UISetLayerb.h"
 #include "jni/JniSupport.h"
 #include "support/TestWorld.h"
 

@@ -12,8 +12,8 @@
 #include "credentials/CredentialStore.h"
 #include "credentials/DesktopCredentialStore.h"
 #include "credentials/MemoryCredentialStore.h"
-#include "engine/FileUtils.h"
-#include "engine/Log.h"
+#include "engine/data/FileUtils.h"
+#include "engine/system/Log.h"
 
 namespace fs = std::filesystem;
 using platform::DesktopCredentialStore;

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "DesktopHost.h"
-#include "engine/AudioEngine.h"
-#include "engine/Director.h"
-#include "engine/LabelTTF.h"
-#include "engine/Layer.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
+#include "engine/system/AudioEngine.h"
+#include "engine/core/Director.h"
+#include "engine/draw/LabelTTF.h"
+#include "engine/core/Layer.h"
+#include "engine/core/Scene.h"
+#include "engine/draw/Sprite.h"
 #include "support/Paths.h"
 #include "support/TestWorld.h"
 

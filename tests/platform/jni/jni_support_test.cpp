@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Log.h"
+#include "engine/system/Log.h"
 #include "jni/JniSupport.h"
 
 namespace {

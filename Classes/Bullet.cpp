@@ -1,6 +1,0 @@
-#include "Bullet.h"
-
-void Bullet::destroy() {
-    stopAllActions();
-    if (getParent()) removeFromParentAndCleanup(true);
-}

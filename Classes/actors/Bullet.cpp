@@ -1,0 +1,6 @@
+#include "actors/Bullet.h"
+
+void Bullet::destroy() {
+    stopAllActions();
+    if (getParent()) removeFromParentAndCleanup(true);
+}

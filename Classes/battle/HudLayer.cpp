@@ -1,0 +1,27 @@
+#include "battle/HudLayer.h"
+
+#include "engine/draw/Sprite.h"
+
+HudLayer::~HudLayer() {
+    engine::safeRelease(m_pHP_green);
+}
+
+bool HudLayer::init() {
+    if (!engine::Layer::init()) return false;
+    m_pHP_green = engine::Sprite::create();
+    if (!m_pHP_green) return false;
+    m_pHP_green->retain();
+    m_pHP_green->setAnchorPoint({0.0f, 0.5f});
+    addChild(m_pHP_green, 1);
+    return true;
+}
+
+void HudLayer::update(float /*dt*/) {}
+
+void HudLayer::showGamewinDialog() {
+    ++m_nWinShown;
+}
+
+void HudLayer::showGameFailedDialog() {
+    ++m_nFailedShown;
+}

@@ -1,0 +1,96 @@
+#include "menus/ScreenSeams.h"
+
+#include "app/FirebaseWrapper.h"
+#include "ui/GeneralDialog.h"
+#include "engine/system/Log.h"
+
+namespace {
+
+constexpr const char* kTag = "ScreenSeams";
+
+struct Openers {
+    ScreenSeams::OfferPageOpener offerPage;
+    ScreenSeams::DialogOpener settings;
+    ScreenSeams::DialogOpener shop;
+    ScreenSeams::DialogOpener account;
+    ScreenSeams::SpotlightOpener spotlight;
+    ScreenSeams::ContentSelectObserver contentSelect;
+    ScreenSeams::ViewItemObserver viewItem;
+};
+
+Openers& openers() {
+    static Openers s_openers;
+    return s_openers;
+}
+
+void standIn(const char* screen) {
+    engine::logf(engine::LogLevel::Info, kTag, "%s not built yet: closed at once", screen);
+}
+
+}  // namespace
+
+void ScreenSeams::openOfferPage(GeneralDialog* owner) {
+    if (openers().offerPage) {
+        openers().offerPage(owner);
+        return;
+    }
+    standIn("offer page");
+    if (owner) owner->onNextLive();
+}
+
+void ScreenSeams::openSettingsDialog(engine::Node* parent, int depth) {
+    if (openers().settings) return openers().settings(parent, depth);
+    standIn("settings dialog");
+}
+
+void ScreenSeams::openShopDialog(engine::Node* parent, int depth) {
+    if (openers().shop) return openers().shop(parent, depth);
+    standIn("shop dialog");
+}
+
+void ScreenSeams::openAccountDialog(engine::Node* parent) {
+    if (openers().account) return openers().account(parent, 1000);
+    standIn("account dialog");
+}
+
+void ScreenSeams::openSpotlight(const Spotlight& spotlight) {
+    if (openers().spotlight) return openers().spotlight(spotlight);
+    standIn("tutorial spotlight");
+}
+
+void ScreenSeams::setOfferPageOpener(OfferPageOpener opener) {
+    openers().offerPage = std::move(opener);
+}
+void ScreenSeams::setSettingsDialogOpener(DialogOpener opener) {
+    openers().settings = std::move(opener);
+}
+void ScreenSeams::setShopDialogOpener(DialogOpener opener) {
+    openers().shop = std::move(opener);
+}
+void ScreenSeams::setAccountDialogOpener(DialogOpener opener) {
+    openers().account = std::move(opener);
+}
+void ScreenSeams::setSpotlightOpener(SpotlightOpener opener) {
+    openers().spotlight = std::move(opener);
+}
+
+void ScreenSeams::contentSelect(const std::string& type, const std::string& item) {
+    FirebaseWrapper::LogFirebaseContentSelect(type, item);
+    if (openers().contentSelect) openers().contentSelect(type, item);
+}
+
+void ScreenSeams::viewItem(const std::string& page, int seconds) {
+    FirebaseWrapper::LogFirebaseViewItem(page, seconds);
+    if (openers().viewItem) openers().viewItem(page, seconds);
+}
+
+void ScreenSeams::setContentSelectObserver(ContentSelectObserver observer) {
+    openers().contentSelect = std::move(observer);
+}
+void ScreenSeams::setViewItemObserver(ViewItemObserver observer) {
+    openers().viewItem = std::move(observer);
+}
+
+void ScreenSeams::resetAll() {
+    openers() = Openers{};
+}

@@ -1,0 +1,62 @@
+#pragma once
+// One opening point for each screen that the stock dialogs and the main menu open but that lands
+// later: the offer page, the settings dialog, the account dialog, the shop dialog and the tutorial
+// spotlight. Until a screen's real class installs its opener, a stand-in logs and closes at once,
+// so every button that leads there already works. A real screen replaces only its opener.
+#include <functional>
+#include <string>
+
+#include "engine/core/Geometry.h"
+
+namespace engine {
+class Node;
+}
+class GeneralDialog;
+
+class ScreenSeams {
+public:
+    // The offer page over a stock dialog (added to the dialog at depth 10000); closing it must
+    // call owner->onNextLive(). The stand-in calls it at once.
+    using OfferPageOpener = std::function<void(GeneralDialog* owner)>;
+    // A dialog over a screen, added to parent at the depth given.
+    using DialogOpener = std::function<void(engine::Node* parent, int depth)>;
+    // The tutorial spotlight over parent: lets through only touches on `highlighted`, shows the
+    // pointer frame at pointerPosition and darkens the screen around the area. The stand-in adds
+    // nothing (the tutorial step is not shown).
+    struct Spotlight {
+        engine::Node* parent = nullptr;
+        int depth = 0;
+        int tag = 0;
+        engine::Node* highlighted = nullptr;
+        std::string pointerFrame;
+        engine::Vec2 pointerPosition;
+        engine::Size darkSize;
+        engine::Vec2 darkCentre;
+    };
+    using SpotlightOpener = std::function<void(const Spotlight& spotlight)>;
+    // Analytics of the screens here: content type and item of a button, and page time.
+    using ContentSelectObserver = std::function<void(const std::string& type, const std::string& item)>;
+    using ViewItemObserver = std::function<void(const std::string& page, int seconds)>;
+
+    static void openOfferPage(GeneralDialog* owner);
+    static void openSettingsDialog(engine::Node* parent, int depth);
+    static void openShopDialog(engine::Node* parent, int depth);
+    // The account dialog shows itself over parent at depth 1000.
+    static void openAccountDialog(engine::Node* parent);
+    static void openSpotlight(const Spotlight& spotlight);
+
+    static void setOfferPageOpener(OfferPageOpener opener);
+    static void setSettingsDialogOpener(DialogOpener opener);
+    static void setShopDialogOpener(DialogOpener opener);
+    static void setAccountDialogOpener(DialogOpener opener);
+    static void setSpotlightOpener(SpotlightOpener opener);
+
+    // Sends to the analytics bridge and tells the observer, if any (tests).
+    static void contentSelect(const std::string& type, const std::string& item);
+    static void viewItem(const std::string& page, int seconds);
+    static void setContentSelectObserver(ContentSelectObserver observer);
+    static void setViewItemObserver(ViewItemObserver observer);
+
+    // Back to the stand-ins, no observers.
+    static void resetAll();
+};

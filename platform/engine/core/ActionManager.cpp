@@ -1,0 +1,175 @@
+#include "engine/core/ActionManager.h"
+
+#include <algorithm>
+
+#include "engine/core/Action.h"
+#include "engine/system/Log.h"
+#include "engine/core/Node.h"
+
+namespace engine {
+
+ActionManager::ActionManager() = default;
+
+ActionManager::~ActionManager() {
+    removeAllActions();
+}
+
+void ActionManager::addAction(Action* action, Node* target) {
+    if (!action || !target) {
+        ENGINE_ASSERT(false, "addAction needs an action and a target");
+        return;
+    }
+    Element*& element = m_byTarget[target];
+    if (!element) {
+        m_elements.push_back(std::make_unique<Element>());
+        element = m_elements.back().get();
+        element->target = target;
+    }
+    for (const Slot& slot : element->actions) {
+        if (slot.action == action) {
+            ENGINE_ASSERT(false, "action already running on this target");
+            return;
+        }
+    }
+    action->retain();
+    element->actions.push_back(Slot{action, m_inPass});
+    action->startWithTarget(target);
+}
+
+void ActionManager::clearSlot(Element& element, size_t index) {
+    Action* action = element.actions[index].action;
+    if (!action) return;
+    element.actions[index].action = nullptr;
+    m_needsCompact = true;
+    ++m_removing;
+    action->release();
+    --m_removing;
+}
+
+void ActionManager::removeAction(Action* action) {
+    if (!action) return;
+    Node* target = action->getOriginalTarget();
+    auto found = m_byTarget.find(target);
+    if (found == m_byTarget.end()) return;
+    Element& element = *found->second;
+    for (size_t i = 0; i < element.actions.size(); ++i) {
+        if (element.actions[i].action == action) {
+            clearSlot(element, i);
+            break;
+        }
+    }
+    compact();
+}
+
+void ActionManager::removeActionByTag(int tag, Node* target) {
+    auto found = m_byTarget.find(target);
+    if (found == m_byTarget.end()) return;
+    Element& element = *found->second;
+    for (size_t i = 0; i < element.actions.size(); ++i) {
+        if (element.actions[i].action && element.actions[i].action->getTag() == tag) {
+            clearSlot(element, i);
+            break;
+        }
+    }
+    compact();
+}
+
+void ActionManager::removeAllActionsFromTarget(Node* target) {
+    auto found = m_byTarget.find(target);
+    if (found == m_byTarget.end()) return;
+    Element& element = *found->second;
+    ++m_removing;
+    for (size_t i = 0; i < element.actions.size(); ++i) clearSlot(element, i);
+    --m_removing;
+    compact();
+}
+
+void ActionManager::forgetTarget(Node* target) {
+    auto found = m_byTarget.find(target);
+    if (found == m_byTarget.end()) return;
+    Element* element = found->second;
+    m_byTarget.erase(found);
+    ++m_removing;
+    for (size_t i = 0; i < element->actions.size(); ++i) clearSlot(*element, i);
+    --m_removing;
+    element->target = nullptr;
+    m_needsCompact = true;
+    compact();
+}
+
+void ActionManager::removeAllActions() {
+    ++m_removing;
+    // By index: a freed target may add or forget elements while this walks.
+    for (size_t e = 0; e < m_elements.size(); ++e) {
+        for (size_t i = 0; i < m_elements[e]->actions.size(); ++i) clearSlot(*m_elements[e], i);
+    }
+    --m_removing;
+    compact();
+}
+
+Action* ActionManager::getActionByTag(int tag, const Node* target) const {
+    auto found = m_byTarget.find(target);
+    if (found == m_byTarget.end()) return nullptr;
+    for (const Slot& slot : found->second->actions) {
+        if (slot.action && slot.action->getTag() == tag) return slot.action;
+    }
+    return nullptr;
+}
+
+unsigned ActionManager::numberOfRunningActionsInTarget(const Node* target) const {
+    auto found = m_byTarget.find(target);
+    if (found == m_byTarget.end()) return 0;
+    unsigned count = 0;
+    for (const Slot& slot : found->second->actions) {
+        if (slot.action) ++count;
+    }
+    return count;
+}
+
+void ActionManager::update(float dt) {
+    m_inPass = true;
+    const size_t elementCount = m_elements.size();
+    for (size_t e = 0; e < elementCount; ++e) {
+        Element* element = m_elements[e].get();
+        Node* target = element->target;
+        if (!target || element->actions.empty() || !target->isActive()) continue;
+        target->retain();  // an action may drop the target's last other reference
+        for (size_t i = 0; i < element->actions.size(); ++i) {
+            const Slot slot = element->actions[i];
+            if (!slot.action || slot.fresh) continue;
+            Action* action = slot.action;
+            action->retain();
+            action->step(dt);
+            if (action->isDone() && element->actions[i].action == action) {
+                action->stop();
+                if (element->actions[i].action == action) clearSlot(*element, i);
+            }
+            action->release();
+            if (!element->target || !target->isActive()) break;
+        }
+        target->release();
+    }
+    m_inPass = false;
+    for (auto& element : m_elements) {
+        for (Slot& slot : element->actions) slot.fresh = false;
+    }
+    compact();
+}
+
+void ActionManager::compact() {
+    if (m_inPass || m_removing > 0 || !m_needsCompact) return;
+    m_needsCompact = false;
+    for (auto& element : m_elements) {
+        std::erase_if(element->actions, [](const Slot& s) { return s.action == nullptr; });
+    }
+    std::erase_if(m_elements, [this](const std::unique_ptr<Element>& element) {
+        if (!element->actions.empty() && element->target) return false;
+        if (element->target) {
+            auto found = m_byTarget.find(element->target);
+            if (found != m_byTarget.end() && found->second == element.get()) m_byTarget.erase(found);
+        }
+        return true;
+    });
+}
+
+}  // namespace engine

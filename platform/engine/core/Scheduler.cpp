@@ -1,0 +1,289 @@
+#include "engine/core/Scheduler.h"
+
+#include <algorithm>
+
+#include "engine/system/Log.h"
+#include "engine/core/Node.h"
+
+namespace engine {
+
+namespace {
+
+// Keeps a target alive while its callback runs: the callback may drop the last other reference.
+class TargetGuard {
+public:
+    explicit TargetGuard(Ref* target) : m_target(target) {
+        if (m_target) m_target->retain();
+    }
+    ~TargetGuard() {
+        if (m_target) m_target->release();
+    }
+    TargetGuard(const TargetGuard&) = delete;
+    TargetGuard& operator=(const TargetGuard&) = delete;
+
+private:
+    Ref* m_target;
+};
+
+}  // namespace
+
+Scheduler::Scheduler() = default;
+Scheduler::~Scheduler() = default;
+
+Node* Scheduler::asNode(Ref* target) {
+    return dynamic_cast<Node*>(target);
+}
+
+bool Scheduler::skipped(const Ref* target, const Node* node) const {
+    if (node) return !node->isActive();
+    return !m_pausedTargets.empty() && m_pausedTargets.count(target) > 0;
+}
+
+void Scheduler::update(float dt) {
+    dt *= m_timeScale;
+    mergePending();
+    m_inPass = true;
+
+    const size_t updateCount = m_updates.size();
+    for (size_t i = 0; i < updateCount; ++i) {
+        UpdateEntry* entry = m_updates[i].get();
+        if (entry->dead || skipped(entry->target, entry->node)) continue;
+        TargetGuard guard(entry->target);
+        entry->callback(dt);
+    }
+
+    const size_t timerCount = m_timers.size();
+    for (size_t i = 0; i < timerCount; ++i) {
+        TimerEntry* timer = m_timers[i].get();
+        if (timer->dead || skipped(timer->target, timer->node)) continue;
+        timer->elapsed += dt;
+        const double need = timer->waitingForDelay ? timer->delay : timer->interval;
+        if (timer->elapsed + kTimeTolerance < need) continue;
+
+        const float passed = static_cast<float>(timer->elapsed);
+        timer->elapsed = std::max(0.0, timer->elapsed - need);
+        timer->waitingForDelay = false;
+        ++timer->timesRun;
+        const bool last = timer->repeat != kRepeatForever && timer->timesRun > timer->repeat;
+        if (last) {
+            // Gone before the call, so the callback may schedule the same timer afresh.
+            timer->dead = true;
+            m_needsCompact = true;
+            auto range = m_timersByTarget.equal_range(timer->target);
+            for (auto it = range.first; it != range.second; ++it) {
+                if (it->second == timer) {
+                    m_timersByTarget.erase(it);
+                    break;
+                }
+            }
+        }
+        Ref* target = timer->target;
+        TargetGuard guard(target);
+        if (timer->selector) {
+            (target->*(timer->selector))(passed);
+        } else if (timer->callback) {
+            timer->callback(passed);
+        }
+    }
+
+    m_inPass = false;
+    compact();
+}
+
+void Scheduler::mergePending() {
+    if (!m_pendingUpdates.empty()) {
+        for (auto& entry : m_pendingUpdates) m_updates.push_back(std::move(entry));
+        m_pendingUpdates.clear();
+        std::sort(m_updates.begin(), m_updates.end(), [](const auto& a, const auto& b) {
+            if (a->priority != b->priority) return a->priority < b->priority;
+            return a->order < b->order;
+        });
+    }
+    if (!m_pendingTimers.empty()) {
+        for (auto& entry : m_pendingTimers) m_timers.push_back(std::move(entry));
+        m_pendingTimers.clear();
+    }
+}
+
+void Scheduler::compact() {
+    if (m_inPass || !m_needsCompact) return;
+    m_needsCompact = false;
+    std::erase_if(m_updates, [](const auto& e) { return e->dead; });
+    std::erase_if(m_pendingUpdates, [](const auto& e) { return e->dead; });
+    std::erase_if(m_timers, [](const auto& e) { return e->dead; });
+    std::erase_if(m_pendingTimers, [](const auto& e) { return e->dead; });
+}
+
+void Scheduler::scheduleUpdate(Ref* target, int priority, std::function<void(float)> callback) {
+    if (!target) return;
+    auto found = m_updateByTarget.find(target);
+    if (found != m_updateByTarget.end()) {
+        if (found->second->priority == priority) return;
+        found->second->dead = true;
+        m_needsCompact = true;
+        m_updateByTarget.erase(found);
+    }
+    auto entry = std::make_unique<UpdateEntry>();
+    entry->target = target;
+    entry->node = asNode(target);
+    entry->priority = priority;
+    entry->order = m_nextOrder++;
+    entry->callback = std::move(callback);
+    m_updateByTarget[target] = entry.get();
+    m_pendingUpdates.push_back(std::move(entry));
+}
+
+void Scheduler::unscheduleUpdate(Ref* target) {
+    auto found = m_updateByTarget.find(target);
+    if (found == m_updateByTarget.end()) return;
+    found->second->dead = true;
+    m_updateByTarget.erase(found);
+    m_needsCompact = true;
+    compact();
+}
+
+bool Scheduler::isUpdateScheduled(const Ref* target) const {
+    return m_updateByTarget.count(target) > 0;
+}
+
+Scheduler::TimerEntry* Scheduler::findTimer(const Ref* target, SelSchedule selector,
+                                            const std::string* key) const {
+    auto range = m_timersByTarget.equal_range(target);
+    for (auto it = range.first; it != range.second; ++it) {
+        TimerEntry* timer = it->second;
+        if (selector ? timer->selector == selector : (!timer->selector && key && timer->key == *key)) {
+            return timer;
+        }
+    }
+    return nullptr;
+}
+
+void Scheduler::addTimer(std::unique_ptr<TimerEntry> entry) {
+    entry->waitingForDelay = entry->delay > 0.0f;
+    m_timersByTarget.emplace(entry->target, entry.get());
+    m_pendingTimers.push_back(std::move(entry));
+}
+
+void Scheduler::schedule(Ref* target, SelSchedule selector, float interval, unsigned repeat, float delay) {
+    if (!target || !selector) {
+        ENGINE_ASSERT(false, "schedule needs a target and a selector");
+        return;
+    }
+    if (TimerEntry* existing = findTimer(target, selector, nullptr)) {
+        existing->interval = std::max(0.0f, interval);
+        return;
+    }
+    auto entry = std::make_unique<TimerEntry>();
+    entry->target = target;
+    entry->node = asNode(target);
+    entry->selector = selector;
+    entry->interval = std::max(0.0f, interval);
+    entry->repeat = repeat;
+    entry->delay = std::max(0.0f, delay);
+    addTimer(std::move(entry));
+}
+
+void Scheduler::schedule(Ref* target, std::function<void(float)> callback, const std::string& key,
+                         float interval, unsigned repeat, float delay) {
+    if (!target || !callback) {
+        ENGINE_ASSERT(false, "schedule needs a target and a callback");
+        return;
+    }
+    if (TimerEntry* existing = findTimer(target, nullptr, &key)) {
+        existing->interval = std::max(0.0f, interval);
+        return;
+    }
+    auto entry = std::make_unique<TimerEntry>();
+    entry->target = target;
+    entry->node = asNode(target);
+    entry->key = key;
+    entry->callback = std::move(callback);
+    entry->interval = std::max(0.0f, interval);
+    entry->repeat = repeat;
+    entry->delay = std::max(0.0f, delay);
+    addTimer(std::move(entry));
+}
+
+void Scheduler::unschedule(Ref* target, SelSchedule selector) {
+    auto range = m_timersByTarget.equal_range(target);
+    for (auto it = range.first; it != range.second; ++it) {
+        if (selector && it->second->selector == selector) {
+            it->second->dead = true;
+            m_timersByTarget.erase(it);
+            m_needsCompact = true;
+            break;
+        }
+    }
+    compact();
+}
+
+void Scheduler::unschedule(Ref* target, const std::string& key) {
+    auto range = m_timersByTarget.equal_range(target);
+    for (auto it = range.first; it != range.second; ++it) {
+        if (!it->second->selector && it->second->key == key) {
+            it->second->dead = true;
+            m_timersByTarget.erase(it);
+            m_needsCompact = true;
+            break;
+        }
+    }
+    compact();
+}
+
+bool Scheduler::isScheduled(const Ref* target, SelSchedule selector) const {
+    return selector && findTimer(target, selector, nullptr) != nullptr;
+}
+
+bool Scheduler::isScheduled(const Ref* target, const std::string& key) const {
+    return findTimer(target, nullptr, &key) != nullptr;
+}
+
+void Scheduler::unscheduleAllTimersForTarget(Ref* target) {
+    auto range = m_timersByTarget.equal_range(target);
+    if (range.first == range.second) return;
+    for (auto it = range.first; it != range.second; ++it) it->second->dead = true;
+    m_timersByTarget.erase(range.first, range.second);
+    m_needsCompact = true;
+    compact();
+}
+
+void Scheduler::unscheduleAllForTarget(Ref* target) {
+    unscheduleUpdate(target);
+    unscheduleAllTimersForTarget(target);
+    m_pausedTargets.erase(target);
+}
+
+void Scheduler::unscheduleAll() {
+    for (auto& e : m_updates) e->dead = true;
+    for (auto& e : m_pendingUpdates) e->dead = true;
+    for (auto& e : m_timers) e->dead = true;
+    for (auto& e : m_pendingTimers) e->dead = true;
+    m_updateByTarget.clear();
+    m_timersByTarget.clear();
+    m_pausedTargets.clear();
+    m_needsCompact = true;
+    compact();
+}
+
+void Scheduler::pauseTarget(Ref* target) {
+    if (target) m_pausedTargets.insert(target);
+}
+
+void Scheduler::resumeTarget(Ref* target) {
+    m_pausedTargets.erase(target);
+}
+
+bool Scheduler::isTargetPaused(const Ref* target) const {
+    if (const Node* node = dynamic_cast<const Node*>(target)) return node->isPaused();
+    return m_pausedTargets.count(target) > 0;
+}
+
+size_t Scheduler::updateCount() const {
+    return m_updateByTarget.size();
+}
+
+size_t Scheduler::timerCount() const {
+    return m_timersByTarget.size();
+}
+
+}  // namespace engine

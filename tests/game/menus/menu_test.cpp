@@ -1,0 +1,420 @@
+// The main menu: its entry animation and buttons, Start with and without the first play, the quit
+// confirmation both ways, the daily bonus, the analytics and the Account button.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "app/AppManager.h"
+#include "state/GameRecord.h"
+#include "state/GameTask.h"
+#include "ui/GeneralDialog.h"
+#include "app/MusicHelper.h"
+#include "cloud/PlayfabHelper.h"
+#include "menus/ScreenSeams.h"
+#include "ui/SpriteButton.h"
+#include "menus/UIMainMenuLayer.h"
+#include "state/UISetLayerb.h"
+#include "backend/Client.h"
+#include "backend/LocalServer.h"
+#include "backend/Settings.h"
+#include "credentials/CredentialStore.h"
+#include "credentials/MemoryCredentialStore.h"
+#include "engine/system/AudioEngine.h"
+#include "engine/system/Clock.h"
+#include "engine/Engine.h"
+#include "engine/system/HttpClient.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+void purgeMenuWorld() {
+    ScreenSeams::resetAll();
+    PlayfabHelper::purgeInstance();
+    platform::backend::Client::destroyInstance();
+    engine::HttpClient::destroyInstance();
+    platform::backend::Settings::reset();
+    PlayfabHelper::resetPlatformFacts();
+    GameTask::purgeShared();
+    UISetLayerb::purgeShared();
+    MusicHelper::purgeShared();
+    UISetLayerb::clearRouterBuiltScreens();
+}
+
+class MenuTest : public testsupport::WorldTest {
+protected:
+    void SetUp() override {
+        static const bool registered = [] {
+            testsupport::addResetHook(purgeMenuWorld);
+            return true;
+        }();
+        (void)registered;
+        WorldTest::SetUp();
+        // Offline unless a test starts the stand-in server: nothing answers here.
+        platform::backend::Settings::setBaseUrl("http://127.0.0.1:9");
+        m_state = UISetLayerb::shared();
+        GameRecord::initDate();
+        GameTask::shared();
+        m_state->releaseAndRetainCCSpriteFrameCache_Game2UI();
+        ScreenSeams::setContentSelectObserver([this](const std::string& type, const std::string& item) {
+            m_analytics.push_back(type + "/" + item);
+        });
+        ScreenSeams::setViewItemObserver([this](const std::string& page, int seconds) {
+            m_pageTimes.push_back(page + "/" + std::to_string(seconds));
+        });
+    }
+
+    UIMainMenuLayer* build() {
+        engine::Scene* scene = engine::Scene::create();
+        UIMainMenuLayer* menu = UIMainMenuLayer::create();
+        EXPECT_NE(menu, nullptr);
+        scene->addChild(menu);
+        runScene(scene);
+        return menu;
+    }
+    UIMainMenuLayer* buildAndSettle() {
+        UIMainMenuLayer* menu = build();
+        tick(90);  // title 0.6 s, plate 0.4 s, and some
+        return menu;
+    }
+    static engine::Vec2 centreOf(const engine::Node* n) {
+        return n->convertToWorldSpace({n->getContentSize().width / 2, n->getContentSize().height / 2});
+    }
+    void press(const engine::Node* n) {
+        ASSERT_NE(n, nullptr);
+        const engine::Vec2 at = centreOf(n);
+        tap(at.x, at.y);
+    }
+    SpriteButton* buttonShowing(engine::Node* root, const std::string& picture) {
+        for (engine::Node* n : testsupport::findAllByClass(root, "SpriteButton")) {
+            auto* b = static_cast<SpriteButton*>(n);
+            if (b->getFace() &&
+                (b->getFace()->getFrameName() == picture || b->getFace()->getFileName().ends_with(picture)))
+                return b;
+        }
+        return nullptr;
+    }
+    int clicks() const {
+        int n = 0;
+        for (const auto& p : engine::AudioEngine::getInstance()->playedEffectPaths())
+            n += p == "raw/anjian.mp3";
+        return n;
+    }
+    std::vector<std::string> routed() const { return UISetLayerb::routerBuiltScreens(); }
+
+    UISetLayerb* m_state = nullptr;
+    std::vector<std::string> m_analytics;
+    std::vector<std::string> m_pageTimes;
+};
+
+TEST_F(MenuTest, EntryAnimationBringsTheTitleAndPlateThenTheThreeButtons) {
+    UIMainMenuLayer* menu = build();
+    EXPECT_TRUE(logContains("UIMainMenuLayer", "new"));
+    EXPECT_EQ(m_state->getUIMainMenuLayer(), menu);
+    engine::Sprite* plate = menu->getStartPlate();
+    ASSERT_NE(plate, nullptr);
+    EXPECT_EQ(plate->getPosition(), engine::Vec2(650.5f, -124));
+    EXPECT_EQ(menu->getStartButton()->getParent(), plate);
+    EXPECT_EQ(menu->getStartButton()->getPosition(), engine::Vec2(128, 155));
+    EXPECT_EQ(buttonShowing(menu, "fanhui.png")->getPosition(), engine::Vec2(72, 40));
+    EXPECT_EQ(buttonShowing(menu, "btn_more_games.png")->getPosition(), engine::Vec2(250, 45));
+    EXPECT_EQ(buttonShowing(menu, "btn_restore.png")->getPosition(), engine::Vec2(470, 45));
+    EXPECT_EQ(menu->getChildByTag(UIMainMenuLayer::kReadingLabelTag)->getPosition(), engine::Vec2(440, 35));
+    EXPECT_NE(testsupport::findByText(menu, "Player"), nullptr);
+    tick(30);
+    EXPECT_EQ(menu->getSettingsButton(), nullptr) << "not before the plate has arrived";
+    tick(60);
+    EXPECT_EQ(plate->getPosition(), engine::Vec2(650.5f, 94.5f));
+    EXPECT_FLOAT_EQ(plate->getScale(), 1.0f);
+    EXPECT_FLOAT_EQ(testsupport::findByFrame(menu, "fengmianzi1.png")->getScale(), 1.0f);
+    EXPECT_EQ(menu->getPosition(), engine::Vec2(0, -2)) << "the jolt leaves the layer 2 px low";
+    EXPECT_EQ(buttonShowing(menu, "an_shezhi.png")->getPosition(), engine::Vec2(50, 440));
+    EXPECT_EQ(buttonShowing(menu, "an_gouwuche.png")->getPosition(), engine::Vec2(50, 365));
+    EXPECT_EQ(buttonShowing(menu, "an_guanyu.png")->getPosition(), engine::Vec2(53, 292));
+}
+
+TEST_F(MenuTest, StartRidesOnThePlateAndOpensTheChapterScreen) {
+    UIMainMenuLayer* menu = build();
+    tick(45);  // the plate is on its way up
+    const engine::Vec2 moving = centreOf(menu->getStartButton());
+    EXPECT_GT(moving.y, -124 + 60 - 95);
+    tap(moving.x, moving.y);
+    EXPECT_EQ(routed(), std::vector<std::string>{"UIBigLevelLayer"});
+    EXPECT_EQ(m_state->m_nSceneId, 3);
+    EXPECT_EQ(m_analytics, std::vector<std::string>{"StartPlay/Start"});
+    EXPECT_EQ(clicks(), 1);
+}
+
+TEST_F(MenuTest, StartOnAFirstPlayClearsTheFlagAndGoesStraightToTheBattle) {
+    m_state->m_bFirstPlay = true;
+    UIMainMenuLayer* menu = buildAndSettle();
+    press(menu->getStartButton());
+    EXPECT_FALSE(m_state->m_bFirstPlay);
+    EXPECT_EQ(routed(), std::vector<std::string>{"LoadingLayer"});
+    EXPECT_EQ(m_state->m_nSceneId, 5);
+}
+
+TEST_F(MenuTest, QuitThenYesSavesAndEndsTheDirector) {
+    UIMainMenuLayer* menu = buildAndSettle();
+    const std::filesystem::path save = writablePath("emberfold_db");
+    std::filesystem::remove(save);
+    press(buttonShowing(menu, "fanhui.png"));
+    EXPECT_EQ(clicks(), 2);
+    EXPECT_EQ(m_analytics, std::vector<std::string>{"StartPlay/Quit"});
+    auto* dialog = dynamic_cast<GeneralDialog*>(testsupport::findByClass(menu, "GeneralDialog"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->getZOrder(), 100);
+    EXPECT_NE(testsupport::findByFrame(dialog, "tishi_tuichu.png"), nullptr);
+    tick(20);
+    // The dialog shadows the menu's buttons.
+    press(menu->getStartButton());
+    EXPECT_TRUE(routed().empty());
+    press(dialog->getLeftButton());
+    EXPECT_TRUE(std::filesystem::exists(save)) << "saved before the end";
+    EXPECT_TRUE(engine::Director::getInstance()->hasEnded());
+}
+
+TEST_F(MenuTest, QuitThenNoOpensTheOfferPageFirstAndOnlyThenFadesTheDialog) {
+    std::vector<GeneralDialog*> offers;
+    ScreenSeams::setOfferPageOpener([&](GeneralDialog* owner) { offers.push_back(owner); });
+    UIMainMenuLayer* menu = buildAndSettle();
+    press(buttonShowing(menu, "fanhui.png"));
+    auto* dialog = dynamic_cast<GeneralDialog*>(testsupport::findByClass(menu, "GeneralDialog"));
+    ASSERT_NE(dialog, nullptr);
+    tick(20);
+    press(dialog->getRightButton());
+    ASSERT_EQ(offers.size(), 1u);
+    tick(30);
+    EXPECT_EQ(dialog->getParent(), menu) << "waits for the offer page";
+    offers[0]->onNextLive();
+    EXPECT_EQ(dialog->getParent(), menu);
+    tick(7);
+    EXPECT_EQ(testsupport::findByClass(menu, "GeneralDialog"), nullptr);
+    EXPECT_FALSE(engine::Director::getInstance()->hasEnded());
+    press(menu->getStartButton());
+    EXPECT_EQ(routed(), std::vector<std::string>{"UIBigLevelLayer"});
+}
+
+TEST_F(MenuTest, TheStandInOfferPageLetsCancelCloseTheDialogAtOnce) {
+    UIMainMenuLayer* menu = buildAndSettle();
+    press(buttonShowing(menu, "fanhui.png"));
+    auto* dialog = dynamic_cast<GeneralDialog*>(testsupport::findByClass(menu, "GeneralDialog"));
+    tick(20);
+    press(dialog->getRightButton());
+    tick(7);
+    EXPECT_EQ(testsupport::findByClass(menu, "GeneralDialog"), nullptr);
+}
+
+TEST_F(MenuTest, TheDailyBonusIsPaidOncePerDay) {
+    const int coins = m_state->getCoinsValue();
+    const int gems = m_state->getGemsValue();
+    const int tickets = m_state->m_nChoujiangNum;
+    const int bags = m_state->m_nFuhuoNum;
+    UIMainMenuLayer* first = buildAndSettle();
+    (void)first;
+    EXPECT_EQ(m_state->getCoinsValue(), coins + 2000);
+    EXPECT_EQ(m_state->getGemsValue(), gems + 15);
+    EXPECT_EQ(m_state->m_nChoujiangNum, tickets + 1);
+    EXPECT_EQ(m_state->m_nFuhuoNum, bags + 1);
+    tick(120);
+    buildAndSettle();  // built again the same day
+    EXPECT_EQ(m_state->getCoinsValue(), coins + 2000);
+    engine::Clock::advance(86400.0 + 3600.0);
+    tick(1);
+    EXPECT_EQ(m_state->getCoinsValue(), coins + 2000) << "an open menu does not pay";
+    buildAndSettle();
+    EXPECT_EQ(m_state->getCoinsValue(), coins + 4000);
+}
+
+TEST_F(MenuTest, ButtonsOpenTheirScreensAndSendTheirAnalytics) {
+    std::vector<std::string> opened;
+    ScreenSeams::setSettingsDialogOpener([&](engine::Node* p, int z) {
+        opened.push_back("settings@" + std::to_string(z));
+        (void)p;
+    });
+    ScreenSeams::setShopDialogOpener([&](engine::Node* p, int z) {
+        opened.push_back("shop@" + std::to_string(z));
+        (void)p;
+    });
+    ScreenSeams::setAccountDialogOpener([&](engine::Node* p, int z) {
+        opened.push_back("account@" + std::to_string(z));
+        (void)p;
+    });
+    UIMainMenuLayer* menu = buildAndSettle();
+    press(buttonShowing(menu, "an_shezhi.png"));
+    EXPECT_EQ(clicks(), 0);
+    press(buttonShowing(menu, "an_gouwuche.png"));
+    EXPECT_EQ(clicks(), 1);
+    press(buttonShowing(menu, "an_guanyu.png"));
+    press(buttonShowing(menu, "btn_more_games.png"));
+    press(buttonShowing(menu, "btn_restore.png"));
+    EXPECT_EQ(opened, (std::vector<std::string>{"settings@100", "shop@100", "account@1000"}));
+    EXPECT_EQ(m_analytics, (std::vector<std::string>{"StartPlay/Settings", "StartPlay/Rate",
+                                                     "StartPlay/More games", "StartPlay/Restore purchases"}));
+    EXPECT_EQ(clicks(), 1);
+}
+
+TEST_F(MenuTest, StandInsLogAndCloseAtOnce) {
+    UIMainMenuLayer* menu = buildAndSettle();
+    press(buttonShowing(menu, "an_shezhi.png"));
+    press(buttonShowing(menu, "an_gouwuche.png"));
+    press(buttonShowing(menu, "btn_restore.png"));
+    EXPECT_TRUE(logContains("settings dialog not built yet"));
+    EXPECT_TRUE(logContains("shop dialog not built yet"));
+    EXPECT_TRUE(logContains("account dialog not built yet"));
+    press(menu->getStartButton());
+    EXPECT_EQ(routed(), std::vector<std::string>{"UIBigLevelLayer"}) << "nothing was left over the menu";
+}
+
+TEST_F(MenuTest, WithoutAPlayerIdTheAccountButtonIsHidden) {
+    std::vector<std::string> opened;
+    ScreenSeams::setAccountDialogOpener([&](engine::Node*, int z) { opened.push_back(std::to_string(z)); });
+    UIMainMenuLayer* menu = buildAndSettle();
+    ASSERT_NE(menu->getAccountButton(), nullptr);
+    EXPECT_FALSE(menu->getAccountButton()->isVisible());
+    press(menu->getAccountButton());
+    EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(MenuTest, ThePageTimeIsSentWhenTheMenuGoesAndTheRegistryIsCleared) {
+    UIMainMenuLayer* menu = buildAndSettle();
+    (void)menu;
+    m_state->replaceToBigLevelUI();
+    tick(40);
+    EXPECT_EQ(m_pageTimes, std::vector<std::string>{"StartPlay/0"});  // no Java clock here: 0 - 0
+    EXPECT_TRUE(logContains("UIMainMenuLayer", "death"));
+    EXPECT_EQ(m_state->getUIMainMenuLayer(), nullptr);
+}
+
+TEST_F(MenuTest, WithoutItsSheetsTheMenuStillBuildsAndItsPictureFileButtonsWork) {
+    std::vector<std::string> opened;
+    ScreenSeams::setAccountDialogOpener([&](engine::Node*, int z) { opened.push_back(std::to_string(z)); });
+    engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+    UIMainMenuLayer* menu = buildAndSettle();
+    EXPECT_TRUE(logContains("no frame kaishi1.png"));
+    EXPECT_TRUE(logContains("no frame kaishi2.png"));
+    ASSERT_NE(menu->getStartButton(), nullptr);
+    EXPECT_FALSE(menu->getStartButton()->hasFace());
+    // Nothing brings the plate in, yet the late buttons still come (inert).
+    ASSERT_NE(menu->getSettingsButton(), nullptr);
+    EXPECT_FALSE(menu->getSettingsButton()->hasFace());
+    tap(648.5f, 154.5f);
+    tap(72, 40);
+    tap(50, 440);
+    EXPECT_TRUE(routed().empty());
+    EXPECT_EQ(testsupport::findByClass(menu, "GeneralDialog"), nullptr);
+    press(buttonShowing(menu, "btn_restore.png"));
+    EXPECT_EQ(opened, std::vector<std::string>{"1000"});
+}
+
+TEST_F(MenuTest, AMenuReplacedDuringItsEntryAnimationGoesCleanly) {
+    UIMainMenuLayer* menu = build();
+    tick(5);  // the title is still growing; its end would bring the plate in
+    (void)menu;
+    m_state->replaceToBigLevelUI();
+    tick(60);
+    EXPECT_TRUE(logContains("UIMainMenuLayer", "death"));
+    EXPECT_EQ(m_state->getUIMainMenuLayer(), nullptr);
+    EXPECT_EQ(findByClass("UIMainMenuLayer"), nullptr);
+    EXPECT_EQ(m_pageTimes.size(), 1u);
+}
+
+TEST_F(MenuTest, TheRouterOpensTheRealMenu) {
+    m_state->replaceToMainMenu();
+    tick(40);
+    ASSERT_EQ(routed(), std::vector<std::string>{"UIMainMenuLayer"});
+    auto* menu = dynamic_cast<UIMainMenuLayer*>(findByClass("UIMainMenuLayer"));
+    ASSERT_NE(menu, nullptr);
+    tick(60);
+    EXPECT_NE(menu->getSettingsButton(), nullptr);
+}
+
+// ---- signed in: the stand-in back-end --------------------------------------------------------------
+
+class SignedInMenuTest : public MenuTest {
+protected:
+    void SetUp() override {
+        MenuTest::SetUp();
+        platform::backend::LocalServer::Options o;
+        o.titleId = platform::backend::Settings::kDefaultTitleId;
+        o.passwordIterations = 1000;
+        m_server = std::make_unique<platform::backend::LocalServer>(o);
+        ASSERT_TRUE(m_server->start());
+        platform::backend::Settings::setBaseUrl(m_server->baseUrl());
+        platform::CredentialStore::setShared(std::make_unique<platform::MemoryCredentialStore>());
+        PlayfabHelper::PlatformFacts f;
+        f.unixTime = [] { return static_cast<uint32_t>(engine::Clock::unixTime()); };
+        f.deviceId = [] { return std::string("menu-device"); };
+        f.deviceName = [] { return std::string("Desk"); };
+        f.osVersion = [] { return std::string("14"); };
+        PlayfabHelper::setPlatformFacts(f);
+    }
+    void signIn() {
+        PlayfabHelper::getInstance()->LoginWithDeviceID();
+        settleNetwork([] { return !PlayfabHelper::getInstance()->getPlayfabID().empty(); });
+    }
+    // Frames until the stand-in server has answered.
+    template <class Done>
+    void settleNetwork(Done done) {
+        for (int i = 0; i < 3000 && !done(); ++i) {
+            tick(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the socket, not a timing
+        }
+    }
+    void TearDown() override {
+        purgeMenuWorld();
+        m_server.reset();
+        platform::CredentialStore::resetShared();
+        MenuTest::TearDown();
+    }
+    std::unique_ptr<platform::backend::LocalServer> m_server;
+};
+
+TEST_F(SignedInMenuTest, TheOpenMenuRunsTheCloudUploadTickEveryFrame) {
+    signIn();
+    ASSERT_FALSE(PlayfabHelper::getInstance()->getPlayfabID().empty()) << logText();
+    PlayfabHelper* cloud = PlayfabHelper::getInstance();
+    // Paid already today, so building the menu saves nothing of its own.
+    ASSERT_TRUE(m_state->grantDailyBonus());
+    // A first save goes up at once; a second one within 5 s waits for the tick.
+    m_state->alterCoinsNum(1, true);
+    settleNetwork([cloud] { return !cloud->isUploadInFlight(); });
+    m_state->alterCoinsNum(1, true);
+    ASSERT_TRUE(cloud->hasPendingCopy());
+    ASSERT_FALSE(cloud->isUploadInFlight());
+    engine::Clock::advance(6.0);
+
+    // Under another screen nobody ticks it.
+    engine::Scene* other = engine::Scene::create();
+    other->addChild(engine::Layer::create());
+    runScene(other);
+    tick(5);
+    EXPECT_FALSE(cloud->isUploadInFlight());
+
+    build();
+    tick(1);
+    EXPECT_TRUE(cloud->isUploadInFlight()) << "the menu's update sent the waiting copy";
+    settleNetwork([cloud] { return !cloud->hasPendingCopy(); });
+    EXPECT_FALSE(cloud->hasPendingCopy());
+}
+
+TEST_F(SignedInMenuTest, WithAPlayerIdTheAccountButtonShowsAndOpensTheAccountDialog) {
+    PlayfabHelper::getInstance()->LoginWithDeviceID();
+    for (int i = 0; i < 3000 && PlayfabHelper::getInstance()->getPlayfabID().empty(); ++i) {
+        tick(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the socket, not a timing
+    }
+    ASSERT_FALSE(PlayfabHelper::getInstance()->getPlayfabID().empty()) << logText();
+    std::vector<std::string> opened;
+    ScreenSeams::setAccountDialogOpener([&](engine::Node*, int z) { opened.push_back(std::to_string(z)); });
+    UIMainMenuLayer* menu = buildAndSettle();
+    ASSERT_TRUE(menu->getAccountButton()->isVisible());
+    EXPECT_FLOAT_EQ(menu->getAccountButton()->getScaleY(), 1.1f);
+    m_analytics.clear();
+    press(menu->getAccountButton());
+    EXPECT_EQ(opened, std::vector<std::string>{"1000"});
+    EXPECT_EQ(m_analytics, std::vector<std::string>{"StartPlay/Restore purchases"});
+}
+
+}  // namespace
