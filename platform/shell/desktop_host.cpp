@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "DesktopHost.h"
+#include "shell/host/DesktopHost.h"
 #include "jni/Renderer.h"
 
 // The game's surface entry: its first call starts the game.

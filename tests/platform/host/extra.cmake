@@ -2,4 +2,3 @@
 # sources.
 target_sources(${target} PRIVATE "${CMAKE_SOURCE_DIR}/platform/shell/host/HostOptions.cpp"
                                  "${CMAKE_SOURCE_DIR}/platform/shell/host/DesktopHost.cpp")
-target_include_directories(${target} PRIVATE "${CMAKE_SOURCE_DIR}/platform/shell/host")

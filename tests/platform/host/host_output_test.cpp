@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "DesktopHost.h"
+#include "shell/host/DesktopHost.h"
 #include "engine/system/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/draw/LabelTTF.h"
