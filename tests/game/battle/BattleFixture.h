@@ -1,6 +1,7 @@
 #pragma once
 // A fresh world for the battle tests: the game state, audio helper and cloud helper purged, the
-// level fixtures or the generated pack as resources, a new game's state and a save file.
+// level fixtures or the generated pack as resources, a new game's state and a save file; and a
+// battle put together the way the loader does it, on the tiny fixture level.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -8,6 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "actors/Hero.h"
+#include "actors/WeaponManager.h"
+#include "battle/HudLayer.h"
+#include "battle/IOBuiledLay.h"
+#include "battle/MapDepth.h"
+#include "battle/Sp01Boss.h"
+#include "battle/ppavger.h"
+#include "engine/core/Scene.h"
 #include "state/GameRecord.h"
 #include "state/GameTask.h"
 #include "app/MusicHelper.h"
@@ -61,6 +70,66 @@ protected:
     bool saveMatchesState() const { return readSave() == GameRecord::encode(*state); }
 
     UISetLayerb* state = nullptr;
+};
+
+// A battle on the fixture level "map/level11.tmx" with its waves "out/out11.plist"; what the
+// fixtures lack (animations, sheets) comes from the generated pack, searched behind them.
+class StageTest : public BattleTest {
+protected:
+    void SetUp() override {
+        BattleTest::SetUp();
+        engine::FileUtils::getInstance()->addSearchPath(testsupport::resourcesDir());
+    }
+
+    void build() {
+        stage = StageScene::create();
+        ASSERT_NE(stage, nullptr);
+        stage->retain();
+        stage->setm_pSp01PP(new ppavger());
+        map = IOBuiledLay::create("map/level11.tmx");
+        ASSERT_NE(map, nullptr) << logText();
+        stage->setm_pIOBuiledLay(map);
+        stage->addChild(map, -1);
+        stage->setm_pWeaponManager(new WeaponManager());
+        hero = Hero::create();
+        ASSERT_NE(hero, nullptr) << logText();
+        stage->setm_pHero(hero);
+        hero->setPosition(map->getm_pHeroPos());
+        map->addChild(hero, mapdepth::forY(hero->getPositionY()));
+        map->setm_pHero(hero);
+        auto* director = new Sp01Boss();
+        stage->setm_pSp01Boss(director);
+        ASSERT_TRUE(director->initSp01sFromFile("out/out11.plist"));
+        hud = HudLayer::create();
+        ASSERT_NE(hud, nullptr) << logText();
+        hud->setDelegate(stage);
+        stage->setm_pHud(hud);
+        engine::Scene* scene = engine::Scene::create();
+        scene->addChild(stage, 0);
+        scene->addChild(hud, 1);
+        stage->setFrameStepProbe([this](char step) { steps.push_back(step); });
+        runScene(scene);
+        steps.clear();
+    }
+
+    void TearDown() override {
+        engine::safeRelease(stage);
+        BattleTest::TearDown();
+    }
+
+    // One frame in the given state; the frame steps that ran, in order.
+    std::string oneFrameIn(int32_t gameState) {
+        stage->setm_nGameState(gameState);
+        steps.clear();
+        tick(1);
+        return steps;
+    }
+
+    StageScene* stage = nullptr;
+    IOBuiledLay* map = nullptr;
+    Hero* hero = nullptr;
+    HudLayer* hud = nullptr;
+    std::string steps;
 };
 
 }  // namespace battletest

@@ -19,56 +19,7 @@
 
 namespace {
 
-class StageTest : public battletest::BattleTest {
-protected:
-    // A battle put together the way the loader does it, on the tiny fixture level.
-    void build() {
-        stage = StageScene::create();
-        ASSERT_NE(stage, nullptr);
-        stage->retain();
-        stage->setm_pSp01PP(new ppavger());
-        map = IOBuiledLay::create("map/level11.tmx");
-        ASSERT_NE(map, nullptr) << logText();
-        stage->setm_pIOBuiledLay(map);
-        stage->addChild(map, -1);
-        stage->setm_pWeaponManager(new WeaponManager());
-        hero = Hero::create();
-        stage->setm_pHero(hero);
-        hero->setPosition(map->getm_pHeroPos());
-        map->addChild(hero, mapdepth::forY(hero->getPositionY()));
-        map->setm_pHero(hero);
-        auto* director = new Sp01Boss();
-        stage->setm_pSp01Boss(director);
-        ASSERT_TRUE(director->initSp01sFromFile("out/out11.plist"));
-        hud = HudLayer::create();
-        hud->setDelegate(stage);
-        stage->setm_pHud(hud);
-        engine::Scene* scene = engine::Scene::create();
-        scene->addChild(stage, 0);
-        scene->addChild(hud, 1);
-        stage->setFrameStepProbe([this](char step) { steps.push_back(step); });
-        runScene(scene);
-        steps.clear();
-    }
-
-    void TearDown() override {
-        engine::safeRelease(stage);
-        BattleTest::TearDown();
-    }
-
-    std::string oneFrameIn(int32_t gameState) {
-        stage->setm_nGameState(gameState);
-        steps.clear();
-        tick(1);
-        return steps;
-    }
-
-    StageScene* stage = nullptr;
-    IOBuiledLay* map = nullptr;
-    Hero* hero = nullptr;
-    HudLayer* hud = nullptr;
-    std::string steps;
-};
+using battletest::StageTest;
 
 TEST_F(StageTest, StartStateRule) {
     struct Case {
