@@ -20,8 +20,8 @@ public:
     // The battle layer's U step.
     void update(float dt) override;
 
-    void setDelegate(SimpleDPadDelegate* delegate) { m_pDelegate = delegate; }
-    SimpleDPadDelegate* getDelegate() const { return m_pDelegate; }
+    virtual void setm_pDelegate(SimpleDPadDelegate* delegate) { m_pDelegate = delegate; }
+    virtual SimpleDPadDelegate* getm_pDelegate() const { return m_pDelegate; }
     engine::Sprite* getm_pHP_green() const { return m_pHP_green; }
 
     void showGamewinDialog();

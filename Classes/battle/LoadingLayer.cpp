@@ -187,7 +187,7 @@ void LoadingLayer::loadFrame60() {
     state->paddingGunAttribute();
     setm_pHudLayer(HudLayer::create());
     if (m_pHudLayer) {
-        m_pHudLayer->setDelegate(m_pStageScene);
+        m_pHudLayer->setm_pDelegate(m_pStageScene);
         m_pStageScene->setm_pHud(m_pHudLayer);
     }
     MusicHelper* music = MusicHelper::shared();

@@ -82,6 +82,7 @@ protected:
     }
 
     void build() {
+        state->releaseAndRetainCCSpriteFrameCache_UI2Game();  // the battle's sheets, as loading does
         stage = StageScene::create();
         ASSERT_NE(stage, nullptr);
         stage->retain();
@@ -102,7 +103,7 @@ protected:
         ASSERT_TRUE(director->initSp01sFromFile("out/out11.plist"));
         hud = HudLayer::create();
         ASSERT_NE(hud, nullptr) << logText();
-        hud->setDelegate(stage);
+        hud->setm_pDelegate(stage);
         stage->setm_pHud(hud);
         engine::Scene* scene = engine::Scene::create();
         scene->addChild(stage, 0);

@@ -82,7 +82,7 @@ TEST_F(LoadingTest, BuildsTheBattleInItsFrames) {
     runTo(60);
     ASSERT_NE(stage->getm_pHud(), nullptr);
     EXPECT_EQ(loading->getm_pHudLayer(), stage->getm_pHud());
-    EXPECT_EQ(stage->getm_pHud()->getDelegate(), static_cast<SimpleDPadDelegate*>(stage));
+    EXPECT_EQ(stage->getm_pHud()->getm_pDelegate(), static_cast<SimpleDPadDelegate*>(stage));
     EXPECT_FLOAT_EQ(StageScene::m_FMapWidth, map->getm_pTileMap()->getContentSize().width);
     EXPECT_FLOAT_EQ(StageScene::m_FMapHeight, map->getm_pTileMap()->getContentSize().height);
     EXPECT_TRUE(
