@@ -41,6 +41,8 @@ class BattleTest : public testsupport::WorldTest {
 protected:
     // The level fixtures unless a test wants the generated pack.
     virtual std::string resourceRoot() const { return testsupport::fixturesDir() + "/levels"; }
+    // Searched in order behind the root; set before the game state loads its tables.
+    virtual std::vector<std::string> searchPaths() const { return {}; }
 
     void SetUp() override {
         static const bool registered = [] {
@@ -51,6 +53,7 @@ protected:
         WorldTest::SetUp();
         purgeBattle();
         engine::FileUtils::getInstance()->setResourceRoot(resourceRoot());
+        for (const std::string& dir : searchPaths()) engine::FileUtils::getInstance()->addSearchPath(dir);
         state = UISetLayerb::shared();
         GameRecord::initDate();
         GameRecord::SaveGameProgress();
@@ -76,10 +79,7 @@ protected:
 // fixtures lack (animations, sheets) comes from the generated pack, searched behind them.
 class StageTest : public BattleTest {
 protected:
-    void SetUp() override {
-        BattleTest::SetUp();
-        engine::FileUtils::getInstance()->addSearchPath(testsupport::resourcesDir());
-    }
+    std::vector<std::string> searchPaths() const override { return {testsupport::resourcesDir()}; }
 
     void build() {
         state->releaseAndRetainCCSpriteFrameCache_UI2Game();  // the battle's sheets, as loading does
