@@ -1,90 +1,42 @@
-// FastLZ-format codec throughput at both levels, on a save-sized input and on 1 MB of mixed data.
+// FastLZ-format codec throughput at both levels, on the save-sized input the cloud sync compresses
+// and on about 1 MB each of text, a program and the sample pack, with memcpy of the same bytes as
+// the ceiling. Each compression run reports the compressed size ("bytes") and its ratio.
 #include <benchmark/benchmark.h>
 
-#include <cstdint>
 #include <cstring>
-#include <string>
-#include <vector>
 
+#include "FastlzInputs.h"
 #include "fastlz.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using fastlzbench::Bytes;
 
-struct Lcg {
-    std::uint32_t state;
-    std::uint32_t next() {
-        state = state * 1103515245u + 12345u;
-        return state >> 8;
+enum Input { kSave, kText, kBinary, kPack };
+
+const Bytes& input(Input which) {
+    static const Bytes save = fastlzbench::saveLike();
+    static const Bytes text = fastlzbench::text();
+    static const Bytes binary = fastlzbench::binary();
+    static const Bytes pack = fastlzbench::pack(EMBERFOLD_RESOURCES_DIR);
+    switch (which) {
+        case kSave: return save;
+        case kText: return text;
+        case kBinary: return binary;
+        default: return pack;
     }
-};
-
-void putInt(Bytes& out, std::int32_t v) {
-    std::uint8_t b[4];
-    std::memcpy(b, &v, 4);  // little-endian, as the save file stores it
-    out.insert(out.end(), b, b + 4);
-}
-
-// About 3 KB of records of small little-endian integers, with the odd -1 and larger counter.
-Bytes saveLike() {
-    Bytes out;
-    Lcg rng{42};
-    putInt(out, 1);
-    while (out.size() < 3000) {
-        putInt(out, static_cast<std::int32_t>(rng.next() % 8));
-        putInt(out, rng.next() % 5 == 0 ? -1 : static_cast<std::int32_t>(rng.next() % 30));
-        putInt(out, rng.next() % 3 == 0 ? 5700 : static_cast<std::int32_t>(rng.next() % 3));
-        putInt(out, static_cast<std::int32_t>(rng.next() % 2));
-    }
-    out.resize(3000);
-    return out;
-}
-
-// 1 MB cycling through text, zero runs, small integers, noise and far repeats of earlier data.
-Bytes mixed() {
-    static const char* const words[] = {"wave", "drone", "boss", "shield", "laser", "coin", "stage", "gun"};
-    Bytes out;
-    Lcg rng{7};
-    const std::size_t target = 1u << 20;
-    while (out.size() < target) {
-        switch (rng.next() % 5) {
-            case 0:
-                for (int i = 0; i < 80; ++i) {
-                    const std::string w = std::string(words[rng.next() % 8]) + ' ';
-                    out.insert(out.end(), w.begin(), w.end());
-                }
-                break;
-            case 1: out.insert(out.end(), rng.next() % 600, 0); break;
-            case 2:
-                for (int i = 0; i < 100; ++i) putInt(out, static_cast<std::int32_t>(rng.next() % 100));
-                break;
-            case 3:
-                for (int i = 0; i < 400; ++i) out.push_back(static_cast<std::uint8_t>(rng.next()));
-                break;
-            default:
-                if (out.size() > 20000) {
-                    const std::size_t from = out.size() - 9000 - rng.next() % 10000;
-                    const std::size_t len = 200 + rng.next() % 800;
-                    for (std::size_t i = 0; i < len; ++i) out.push_back(out[from + i]);
-                }
-                break;
-        }
-    }
-    out.resize(target);
-    return out;
-}
-
-const Bytes& input(int which) {
-    static const Bytes save = saveLike();
-    static const Bytes mix = mixed();
-    return which == 0 ? save : mix;
 }
 
 std::size_t bound(std::size_t n) { return n + n / 20 < 66 ? 66 : n + n / 20; }
 
-void compressBench(benchmark::State& state, int level, int which) {
+bool usable(benchmark::State& state, const Bytes& in) {
+    if (in.empty()) state.SkipWithError("input not found on this machine");
+    return !in.empty();
+}
+
+void compressBench(benchmark::State& state, int level, Input which) {
     const Bytes& in = input(which);
+    if (!usable(state, in)) return;
     Bytes out(bound(in.size()));
     int size = 0;
     for (auto _ : state) {
@@ -94,11 +46,13 @@ void compressBench(benchmark::State& state, int level, int which) {
     }
     if (size <= 0) state.SkipWithError("compression failed");
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * in.size()));
+    state.counters["bytes"] = size;
     state.counters["ratio"] = static_cast<double>(size) / static_cast<double>(in.size());
 }
 
-void decompressBench(benchmark::State& state, int level, int which) {
+void decompressBench(benchmark::State& state, int level, Input which) {
     const Bytes& in = input(which);
+    if (!usable(state, in)) return;
     Bytes packed(bound(in.size()));
     packed.resize(static_cast<std::size_t>(
         fastlz_compress_level(level, in.data(), static_cast<int>(in.size()), packed.data())));
@@ -113,13 +67,39 @@ void decompressBench(benchmark::State& state, int level, int which) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * in.size()));
 }
 
+// The ceiling: what moving the same bytes costs with no format at all.
+void memcpyBench(benchmark::State& state, Input which) {
+    const Bytes& in = input(which);
+    if (!usable(state, in)) return;
+    Bytes out(in.size());
+    for (auto _ : state) {
+        std::memcpy(out.data(), in.data(), in.size());
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * in.size()));
+    state.counters["bytes"] = static_cast<double>(in.size());
+}
+
 }  // namespace
 
-BENCHMARK_CAPTURE(compressBench, level1_save_3KB, 1, 0);
-BENCHMARK_CAPTURE(compressBench, level2_save_3KB, 2, 0);
-BENCHMARK_CAPTURE(compressBench, level1_mixed_1MB, 1, 1);
-BENCHMARK_CAPTURE(compressBench, level2_mixed_1MB, 2, 1);
-BENCHMARK_CAPTURE(decompressBench, level1_save_3KB, 1, 0);
-BENCHMARK_CAPTURE(decompressBench, level2_save_3KB, 2, 0);
-BENCHMARK_CAPTURE(decompressBench, level1_mixed_1MB, 1, 1);
-BENCHMARK_CAPTURE(decompressBench, level2_mixed_1MB, 2, 1);
+BENCHMARK_CAPTURE(compressBench, level1_save, 1, kSave);
+BENCHMARK_CAPTURE(compressBench, level2_save, 2, kSave);
+BENCHMARK_CAPTURE(compressBench, level1_text, 1, kText);
+BENCHMARK_CAPTURE(compressBench, level2_text, 2, kText);
+BENCHMARK_CAPTURE(compressBench, level1_binary, 1, kBinary);
+BENCHMARK_CAPTURE(compressBench, level2_binary, 2, kBinary);
+BENCHMARK_CAPTURE(compressBench, level1_pack, 1, kPack);
+BENCHMARK_CAPTURE(compressBench, level2_pack, 2, kPack);
+BENCHMARK_CAPTURE(decompressBench, level1_save, 1, kSave);
+BENCHMARK_CAPTURE(decompressBench, level2_save, 2, kSave);
+BENCHMARK_CAPTURE(decompressBench, level1_text, 1, kText);
+BENCHMARK_CAPTURE(decompressBench, level2_text, 2, kText);
+BENCHMARK_CAPTURE(decompressBench, level1_binary, 1, kBinary);
+BENCHMARK_CAPTURE(decompressBench, level2_binary, 2, kBinary);
+BENCHMARK_CAPTURE(decompressBench, level1_pack, 1, kPack);
+BENCHMARK_CAPTURE(decompressBench, level2_pack, 2, kPack);
+BENCHMARK_CAPTURE(memcpyBench, save, kSave);
+BENCHMARK_CAPTURE(memcpyBench, text, kText);
+BENCHMARK_CAPTURE(memcpyBench, binary, kBinary);
+BENCHMARK_CAPTURE(memcpyBench, pack, kPack);

@@ -1,9 +1,10 @@
 /*
  * FastLZ block format, levels 1 and 2: compressor and bounds-checked decoder.
  *
- * The compressor is a greedy LZ77 with one step of lazy evaluation. Candidates come from a hash table
- * of 3-byte prefixes whose buckets keep the few most recent positions, so an old far match survives
- * a few collisions. Everything lives on the stack: the interface has no state and no allocator.
+ * The compressor is a greedy LZ77 built for speed: one hash probe per position, two table inserts
+ * after each match, no lazy step. Every stream ends in a literal run, as the library's own streams
+ * do: the library's decoder wants a byte to spare after a far match's distance, so a stream that
+ * ended in one would be refused by it. Everything lives on the stack: no state, no allocator.
  */
 #include "fastlz.h"
 
@@ -12,58 +13,58 @@
 
 #define LZ_MIN_MATCH 3u
 #define LZ_LITERAL_RUN 32u
-/* Largest offset (distance + 1) of a level 1 match, and its longest match. */
-#define LZ1_MAX_OFFSET 8192u
+/* Largest distance (offset - 1) of a level 1 match, and its longest match. */
+#define LZ1_MAX_DISTANCE 8191u
 #define LZ1_MAX_LENGTH 264u
-/* Level 2 keeps distance 8191 as the far-match escape, so near matches reach one byte less. */
-#define LZ2_MAX_NEAR_OFFSET 8191u
+/* Level 2 keeps distance 8191 as the far-match escape: nearer is near, 8191 on is far. */
 #define LZ2_FAR_BASE 8191u
-#define LZ2_MAX_OFFSET (LZ2_FAR_BASE + 65535u + 1u)
+#define LZ2_MAX_DISTANCE (LZ2_FAR_BASE + 65535u)
+/* A far match costs four bytes: shorter than five it saves nothing. */
+#define LZ2_MIN_FAR_MATCH 5u
 
-/* 2048 buckets of 8 positions: 66 KB with their heads, small enough for any thread's stack. */
-#define LZ_HASH_LOG_MAX 11u
-#define LZ_WAYS 8u
+/* Table sizes by measurement: level 1 gains 1 % in size from 2^14 slots at no cost in speed; level 2,
+ * which can use candidates eight times farther back, loses a fifth of its speed for the same 1 %. */
+#define LZ1_HASH_LOG 14u
+#define LZ2_HASH_LOG 13u
+#define LZ_HASH_LOG_MAX LZ1_HASH_LOG
+/* After this many misses in a row the search starts stepping over bytes: incompressible stretches
+ * then cost little, and the first match found snaps the step back to one. */
+#define LZ_SKIP_TRIGGER 6u
 
-typedef struct {
-    const uint8_t* in;
-    uint32_t length;
-    uint32_t level;
-    uint32_t maxOffset;
-    uint32_t maxLength;
-    uint32_t hashShift;
-    uint32_t hashMask;
-    /* Positions + 1 (0 is an empty slot), a ring per bucket. */
-    uint32_t table[1u << LZ_HASH_LOG_MAX][LZ_WAYS];
-    /* Each bucket is a ring; this is where its newest slot is. */
-    uint8_t head[1u << LZ_HASH_LOG_MAX];
-} Matcher;
+#if defined(__GNUC__) || defined(__clang__)
+#define LZ_INLINE static inline __attribute__((always_inline))
+#define LZ_NOINLINE static __attribute__((noinline))
+#define LZ_LIKELY(x) __builtin_expect(!!(x), 1)
+#define LZ_UNLIKELY(x) __builtin_expect(!!(x), 0)
+#else
+#define LZ_INLINE static inline
+#define LZ_NOINLINE static
+#define LZ_LIKELY(x) (x)
+#define LZ_UNLIKELY(x) (x)
+#endif
 
-static uint32_t hashAt(const Matcher* m, uint32_t pos) {
-    const uint8_t* p = m->in + pos;
-    const uint32_t v = (uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16);
-    return ((v * 2654435761u) >> m->hashShift) & m->hashMask;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ && (defined(__GNUC__) || defined(__clang__))
+#define LZ_WORDWISE 1
+#else
+#define LZ_WORDWISE 0
+#endif
+
+LZ_INLINE uint32_t load24(const uint8_t* p) {
+#if LZ_WORDWISE
+    uint32_t v;
+    memcpy(&v, p, 4);  /* callers keep a fourth byte readable */
+    return v & 0xFFFFFFu;
+#else
+    return (uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16);
+#endif
 }
 
-static void insertAt(Matcher* m, uint32_t pos) {
-    const uint32_t h = hashAt(m, pos);
-    const uint32_t newest = (m->head[h] - 1u) & (LZ_WAYS - 1u);
-    m->head[h] = (uint8_t)newest;
-    m->table[h][newest] = pos + 1;
-}
+LZ_INLINE uint32_t hash24(uint32_t v, uint32_t shift) { return (v * 2654435761u) >> shift; }
 
-/* Bytes a match costs in the stream. */
-static uint32_t matchCost(const Matcher* m, uint32_t len, uint32_t offset) {
-    uint32_t cost = 2;
-    const uint32_t code = len - LZ_MIN_MATCH;
-    if (code >= 6) cost += m->level == 1 ? 1 : 1 + (code - 6) / 255;
-    if (m->level == 2 && offset > LZ2_MAX_NEAR_OFFSET) cost += 2;
-    return cost;
-}
-
-/* How far ref and cur agree, from byte 3 up to limit. */
-static uint32_t matchLength(const uint8_t* ref, const uint8_t* cur, uint32_t limit) {
-    uint32_t len = LZ_MIN_MATCH;
-#if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+/* How many bytes from ref and cur agree, up to limit. */
+LZ_INLINE uint32_t matchLength(const uint8_t* ref, const uint8_t* cur, uint32_t limit) {
+    uint32_t len = 0;
+#if LZ_WORDWISE
     while (len + 8 <= limit) {
         uint64_t a, b;
         memcpy(&a, ref + len, 8);
@@ -76,71 +77,44 @@ static uint32_t matchLength(const uint8_t* ref, const uint8_t* cur, uint32_t lim
     return len;
 }
 
-/* Best match at pos by bytes saved; returns the saving (<= 0: none worth taking). */
-static int findMatch(const Matcher* m, uint32_t pos, uint32_t* outLen, uint32_t* outOffset) {
-    const uint32_t h = hashAt(m, pos);
-    const uint32_t* bucket = m->table[h];
-    const uint32_t newest = m->head[h];
-    const uint8_t* cur = m->in + pos;
-    uint32_t limit = m->length - pos;
-    int bestGain = 0;
-    uint32_t bestLen = LZ_MIN_MATCH - 1, i;
-    if (limit > m->maxLength) limit = m->maxLength;
-    for (i = 0; i < LZ_WAYS; ++i) {
-        const uint32_t slot = bucket[(newest + i) & (LZ_WAYS - 1u)];
-        uint32_t offset, len;
-        const uint8_t* ref;
-        int gain;
-        if (slot == 0) break;
-        offset = pos - (slot - 1);
-        /* Newest first: every later slot is farther still. */
-        if (offset > m->maxOffset) break;
-        ref = m->in + (slot - 1);
-        /* Farther costs no less, so only a longer match can do better. */
-        if (bestLen >= limit || ref[bestLen] != cur[bestLen]) continue;
-        if (ref[0] != cur[0] || ref[1] != cur[1] || ref[2] != cur[2]) continue;
-        /* The reference may run into the current position: that is how runs are coded. */
-        len = matchLength(ref, cur, limit);
-        gain = (int)len - (int)matchCost(m, len, offset);
-        if (gain > bestGain) {
-            bestGain = gain;
-            bestLen = len;
-            *outLen = len;
-            *outOffset = offset;
-        }
+LZ_INLINE uint8_t* emitLiterals(uint8_t* op, const uint8_t* src, uint32_t count) {
+    while (count >= LZ_LITERAL_RUN) {
+        *op++ = (uint8_t)(LZ_LITERAL_RUN - 1);
+        memcpy(op, src, LZ_LITERAL_RUN);
+        op += LZ_LITERAL_RUN;
+        src += LZ_LITERAL_RUN;
+        count -= LZ_LITERAL_RUN;
     }
-    return bestGain;
-}
-
-static uint8_t* emitLiterals(uint8_t* op, const uint8_t* src, uint32_t count) {
-    while (count > 0) {
-        const uint32_t run = count < LZ_LITERAL_RUN ? count : LZ_LITERAL_RUN;
-        *op++ = (uint8_t)(run - 1);
-        memcpy(op, src, run);
-        op += run;
-        src += run;
-        count -= run;
+    if (count > 0) {
+        *op++ = (uint8_t)(count - 1);
+        memcpy(op, src, count);
+        op += count;
     }
     return op;
 }
 
-static uint8_t* emitMatch(uint8_t* op, uint32_t level, uint32_t len, uint32_t offset) {
+/* One level 1 match of 3 to 264 bytes. */
+LZ_INLINE uint8_t* emitMatch1(uint8_t* op, uint32_t len, uint32_t distance) {
     const uint32_t code = len - LZ_MIN_MATCH;
-    const uint32_t distance = offset - 1;
-    const uint32_t lenBits = (code < 6 ? code + 1 : 7) << 5;
-    if (level == 1) {
-        *op++ = (uint8_t)(lenBits | (distance >> 8));
-        if (code >= 6) *op++ = (uint8_t)(code - 6);
-        *op++ = (uint8_t)distance;
-        return op;
-    }
-    if (distance < LZ2_FAR_BASE) {
-        *op++ = (uint8_t)(lenBits | (distance >> 8));
+    if (code < 6) {
+        *op++ = (uint8_t)(((code + 1) << 5) | (distance >> 8));
     } else {
-        *op++ = (uint8_t)(lenBits | 31u);
+        *op++ = (uint8_t)((7u << 5) | (distance >> 8));
+        *op++ = (uint8_t)(code - 6);
     }
-    if (code >= 6) {
+    *op++ = (uint8_t)distance;
+    return op;
+}
+
+/* One level 2 match of any length. */
+LZ_INLINE uint8_t* emitMatch2(uint8_t* op, uint32_t len, uint32_t distance) {
+    const uint32_t code = len - LZ_MIN_MATCH;
+    const uint32_t high = distance < LZ2_FAR_BASE ? distance >> 8 : 31u;
+    if (code < 6) {
+        *op++ = (uint8_t)(((code + 1) << 5) | high);
+    } else {
         uint32_t rest = code - 6;
+        *op++ = (uint8_t)((7u << 5) | high);
         for (; rest >= 255; rest -= 255) *op++ = 255;
         *op++ = (uint8_t)rest;
     }
@@ -155,86 +129,164 @@ static uint8_t* emitMatch(uint8_t* op, uint32_t level, uint32_t len, uint32_t of
     return op;
 }
 
-int fastlz_compress_level(int level, const void* input, int length, void* output) {
-    Matcher m;
-    const uint8_t* in = (const uint8_t*)input;
-    uint8_t* const start = (uint8_t*)output;
-    uint8_t* op = start;
-    uint32_t pos = 0, literalStart = 0, hashEnd, hashLog;
-
-    if ((level != 1 && level != 2) || length <= 0 || input == NULL || output == NULL) return 0;
-
-    m.in = in;
-    m.length = (uint32_t)length;
-    m.level = (uint32_t)level;
-    m.maxOffset = level == 1 ? LZ1_MAX_OFFSET : LZ2_MAX_OFFSET;
-    m.maxLength = level == 1 ? LZ1_MAX_LENGTH : UINT32_MAX;
-    /* A small input needs a small table: clearing 64 KB would cost more than compressing 3 KB. */
-    for (hashLog = 8; hashLog < LZ_HASH_LOG_MAX && (1u << hashLog) < m.length; ++hashLog) {
+/* A level 1 match longer than 264 goes out as several at the same distance, none shorter than 3. */
+LZ_INLINE uint8_t* emitLongMatch1(uint8_t* op, uint32_t len, uint32_t distance) {
+    while (len > LZ1_MAX_LENGTH) {
+        const uint32_t piece = len - LZ1_MAX_LENGTH >= LZ_MIN_MATCH ? LZ1_MAX_LENGTH : len - LZ_MIN_MATCH;
+        op = emitMatch1(op, piece, distance);
+        len -= piece;
     }
-    m.hashShift = 32u - hashLog;
-    m.hashMask = (1u << hashLog) - 1u;
-    memset(m.table, 0, sizeof(m.table[0]) << hashLog);
-    memset(m.head, 0, (size_t)1 << hashLog);
-
-    /* The last two bytes cannot start a match. */
-    hashEnd = m.length > 2 ? m.length - 2 : 0;
-    while (pos < hashEnd) {
-        uint32_t len = 0, offset = 0, q, end;
-        int gain = findMatch(&m, pos, &len, &offset);
-        insertAt(&m, pos);
-        if (gain <= 0) {
-            ++pos;
-            continue;
-        }
-        /* A better match one byte on is worth a literal. */
-        while (pos + 1 < hashEnd) {
-            uint32_t len2 = 0, offset2 = 0;
-            const int gain2 = findMatch(&m, pos + 1, &len2, &offset2);
-            if (gain2 <= gain) break;
-            ++pos;
-            insertAt(&m, pos);
-            len = len2;
-            offset = offset2;
-            gain = gain2;
-        }
-        op = emitLiterals(op, in + literalStart, pos - literalStart);
-        op = emitMatch(op, m.level, len, offset);
-        end = pos + len < hashEnd ? pos + len : hashEnd;
-        /* A match many times longer than its offset repeats a short period: later text can match its
-         * start or its end, while the middle would only push useful positions out of the buckets. */
-        if (len > 3 * offset) {
-            for (q = pos + 1; q < pos + offset && q < end; ++q) insertAt(&m, q);
-            if (end > q + offset) q = end - offset;
-        } else {
-            q = pos + 1;
-        }
-        for (; q < end; ++q) insertAt(&m, q);
-        pos += len;
-        literalStart = pos;
-    }
-    op = emitLiterals(op, in + literalStart, m.length - literalStart);
-
-    /* The first instruction is always a literal run, so its top bits are free for the level. */
-    start[0] |= (uint8_t)((level - 1) << 5);
-    return (int)(op - start);
+    return emitMatch1(op, len, distance);
 }
 
-int fastlz_decompress(const void* input, int length, void* output, int maxout) {
-    const uint8_t* const in = (const uint8_t*)input;
-    uint8_t* const out = (uint8_t*)output;
-    size_t inLen, outMax, ip = 0, op = 0;
-    uint32_t level, ctrl;
+/* The level is a constant at each call, so each level gets its own loop. */
+LZ_INLINE int compressAt(const uint32_t level, const uint8_t* in, uint32_t length, uint8_t* out) {
+    uint32_t table[1u << LZ_HASH_LOG_MAX];
+    const uint32_t maxDistance = level == 1 ? LZ1_MAX_DISTANCE : LZ2_MAX_DISTANCE;
+    /* The last byte always goes out as a literal, so the stream ends in a literal run. */
+    const uint32_t matchEnd = length - 1;
+    /* A match needs three bytes and the literal after it; the hash reads a fourth. */
+    const uint32_t lastStart = length >= 5 ? length - 4 : 0;
+    uint8_t* op = out;
+    const uint32_t hashLogMax = level == 1 ? LZ1_HASH_LOG : LZ2_HASH_LOG;
+    uint32_t hashLog = 8, shift, ip = 1, anchor = 0, misses = 0;
 
-    if (input == NULL || output == NULL || length <= 0 || maxout <= 0) return 0;
-    inLen = (size_t)length;
-    outMax = (size_t)maxout;
-    level = (uint32_t)(in[0] >> 5) + 1;
-    if (level != 1 && level != 2) return 0;
-    ctrl = in[ip++] & 31u;
+    /* A small input needs a small table: clearing 64 KB would cost more than compressing 3 KB. */
+    while (hashLog < hashLogMax && (1u << hashLog) < length) ++hashLog;
+    shift = 32u - hashLog;
+    /* Every slot starts at position 0, which is real data: a probe always checks its bytes. */
+    memset(table, 0, sizeof(table[0]) << hashLog);
+
+    while (ip <= lastStart) {
+        const uint32_t seq = load24(in + ip);
+        const uint32_t h = hash24(seq, shift);
+        const uint32_t ref = table[h];
+        const uint32_t distance = ip - ref - 1;
+        uint32_t len;
+        table[h] = ip;
+        if (distance > maxDistance || load24(in + ref) != seq) {
+            ip += 1 + (misses++ >> LZ_SKIP_TRIGGER);
+            continue;
+        }
+        len = LZ_MIN_MATCH + matchLength(in + ref + LZ_MIN_MATCH, in + ip + LZ_MIN_MATCH, matchEnd - ip - LZ_MIN_MATCH);
+        if (level == 2 && distance >= LZ2_FAR_BASE && len < LZ2_MIN_FAR_MATCH) {
+            ++ip;
+            continue;
+        }
+        misses = 0;
+        op = emitLiterals(op, in + anchor, ip - anchor);
+        op = level == 1 ? emitLongMatch1(op, len, distance) : emitMatch2(op, len, distance);
+        ip += len;
+        anchor = ip;
+        /* The match's last two positions: later text often picks up where it left off. */
+        if (ip <= lastStart) {
+            table[hash24(load24(in + ip - 2), shift)] = ip - 2;
+            table[hash24(load24(in + ip - 1), shift)] = ip - 1;
+        }
+    }
+    op = emitLiterals(op, in + anchor, length - anchor);
+
+    /* The first instruction is always a literal run, so its top bits are free for the level. */
+    out[0] |= (uint8_t)((level - 1) << 5);
+    return (int)(op - out);
+}
+
+/* One compressor per level, each with its own frame and table. */
+LZ_NOINLINE int compress1(const uint8_t* in, uint32_t length, uint8_t* out) { return compressAt(1, in, length, out); }
+LZ_NOINLINE int compress2(const uint8_t* in, uint32_t length, uint8_t* out) { return compressAt(2, in, length, out); }
+
+int fastlz_compress_level(int level, const void* input, int length, void* output) {
+    if (input == NULL || output == NULL || length <= 0) return 0;
+    if (level == 1) return compress1((const uint8_t*)input, (uint32_t)length, (uint8_t*)output);
+    if (level == 2) return compress2((const uint8_t*)input, (uint32_t)length, (uint8_t*)output);
+    return 0;
+}
+
+/*
+ * Decoding. Away from the ends of both buffers one check covers a whole instruction: a literal run
+ * reads at most 33 bytes, a match header at most 5, and the output has room for the longest level 1
+ * match plus the overshoot of a copy in 16-byte steps. A level 2 match with length bytes, and
+ * anything near either end, checks every read and write on its own.
+ */
+#define LZ_IN_SLACK 34u
+#define LZ_COPY_STEP 16u
+#define LZ_OUT_SLACK (LZ1_MAX_LENGTH + LZ_COPY_STEP)
+
+/* Copies a match forwards, as if byte by byte; room is what the output has left from dst (>= len). */
+LZ_INLINE void copyMatch(uint8_t* dst, const uint8_t* src, size_t len, size_t distance, size_t room) {
+    uint8_t* const end = dst + len;
+    if (LZ_LIKELY(room >= len + LZ_COPY_STEP)) {
+        if (LZ_LIKELY(distance >= 7)) {
+            /* The source stays a whole word behind, so each word reads only finished bytes. */
+            memcpy(dst, src, 8);
+            if (len <= 8) return;
+            dst += 8;
+            src += 8;
+            if (distance >= LZ_COPY_STEP - 1) {
+                if (len > 4 * LZ_COPY_STEP && distance >= len) {
+                    memcpy(dst, src, (size_t)(end - dst));
+                    return;
+                }
+                do {
+                    memcpy(dst, src, LZ_COPY_STEP);
+                    dst += LZ_COPY_STEP;
+                    src += LZ_COPY_STEP;
+                } while (dst < end);
+            } else {
+                do {
+                    memcpy(dst, src, 8);
+                    dst += 8;
+                    src += 8;
+                } while (dst < end);
+            }
+            return;
+        }
+        if (distance > 0) {
+            /* A period of 2 to 7 bytes: past the first 8 bytes, a whole number of periods at least 8
+             * back holds the same bytes, so the rest can go in words. */
+            const size_t period = distance + 1;
+            const size_t back = period * ((8 + period - 1) / period);
+            size_t i;
+            for (i = 0; i < 8; ++i) dst[i] = src[i];
+            for (dst += 8; dst < end; dst += 8) memcpy(dst, dst - back, 8);
+            return;
+        }
+    }
+    if (distance == 0) {
+        memset(dst, *src, len);
+    } else if (distance >= 7) {
+        for (; end - dst >= 8; dst += 8, src += 8) memcpy(dst, src, 8);
+        while (dst < end) *dst++ = *src++;
+    } else {
+        while (dst < end) *dst++ = *src++;
+    }
+}
+
+LZ_INLINE int decompressAt(const uint32_t level, const uint8_t* in, size_t inLen, uint8_t* out, size_t outMax) {
+    size_t ip = 1, op = 0;
+    uint32_t ctrl = in[0] & 31u;
 
     for (;;) {
-        if (ctrl < 32) {
+        if (LZ_LIKELY(inLen - ip >= LZ_IN_SLACK && outMax - op >= LZ_OUT_SLACK && (level == 1 || ctrl < 224))) {
+            if (ctrl < 32) {
+                const size_t run = (size_t)ctrl + 1;
+                memcpy(out + op, in + ip, LZ_LITERAL_RUN);
+                ip += run;
+                op += run;
+            } else {
+                size_t len = (ctrl >> 5) + (LZ_MIN_MATCH - 1);
+                size_t distance = (size_t)(ctrl & 31u) << 8;
+                if (level == 1 && len == 6 + LZ_MIN_MATCH) len += in[ip++];
+                distance += in[ip++];
+                if (level == 2 && LZ_UNLIKELY(distance == LZ2_FAR_BASE)) {
+                    distance += ((size_t)in[ip] << 8) | in[ip + 1];
+                    ip += 2;
+                }
+                if (LZ_UNLIKELY(distance >= op)) return 0;
+                copyMatch(out + op, out + op - distance - 1, len, distance, outMax - op);
+                op += len;
+            }
+        } else if (ctrl < 32) {
             const size_t run = (size_t)ctrl + 1;
             if (inLen - ip < run || outMax - op < run) return 0;
             memcpy(out + op, in + ip, run);
@@ -243,7 +295,6 @@ int fastlz_decompress(const void* input, int length, void* output, int maxout) {
         } else {
             size_t len = (ctrl >> 5) - 1;
             size_t distance = (size_t)(ctrl & 31u) << 8;
-            size_t from;
             if (len == 6) {
                 if (level == 1) {
                     if (ip >= inLen) return 0;
@@ -268,20 +319,29 @@ int fastlz_decompress(const void* input, int length, void* output, int maxout) {
             }
             len += LZ_MIN_MATCH;
             if (distance >= op || outMax - op < len) return 0;
-            from = op - distance - 1;
-            if (distance == 0) {
-                memset(out + op, out[from], len);
-            } else if (distance + 1 >= len) {
-                memcpy(out + op, out + from, len);
-            } else {
-                /* Overlaps its own output: forwards, byte by byte. */
-                size_t i;
-                for (i = 0; i < len; ++i) out[op + i] = out[from + i];
-            }
+            copyMatch(out + op, out + op - distance - 1, len, distance, outMax - op);
             op += len;
         }
         if (ip >= inLen) break;
         ctrl = in[ip++];
     }
     return (int)op;
+}
+
+/* One decoder per level: the level tests fold away. */
+LZ_NOINLINE int decompress1(const uint8_t* in, size_t inLen, uint8_t* out, size_t outMax) {
+    return decompressAt(1, in, inLen, out, outMax);
+}
+LZ_NOINLINE int decompress2(const uint8_t* in, size_t inLen, uint8_t* out, size_t outMax) {
+    return decompressAt(2, in, inLen, out, outMax);
+}
+
+int fastlz_decompress(const void* input, int length, void* output, int maxout) {
+    const uint8_t* const in = (const uint8_t*)input;
+    if (input == NULL || output == NULL || length <= 0 || maxout <= 0) return 0;
+    switch (in[0] >> 5) {
+        case 0: return decompress1(in, (size_t)length, (uint8_t*)output, (size_t)maxout);
+        case 1: return decompress2(in, (size_t)length, (uint8_t*)output, (size_t)maxout);
+        default: return 0;
+    }
 }

@@ -1,7 +1,9 @@
 // Compression and decoding of well-formed data: edge sizes, runs, distances and length steps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "FastlzTestKit.h"
 
@@ -138,38 +140,116 @@ TEST(FastlzCompress, MatchesReachTheLargestNearDistanceThenGoFar) {
     }
 }
 
-// A block of exactly `length` bytes copied once: the match must be coded with exactly that length.
+// Bytes a match's length takes beyond its control and distance bytes.
+std::size_t lengthBytes(int level, std::size_t length) {
+    const std::size_t code = length - 3;
+    if (code < 6) return 0;
+    return level == 1 ? 1 : 1 + (code - 6) / 255;
+}
+
+// A block of `length` bytes copied once. One probe per position may miss the block's first few
+// positions, so the match may start a little late; it must still end with the block and code its
+// length as the format says.
 TEST(FastlzCompress, LengthsAcrossThe255Steps) {
-    for (const std::size_t length : {3u, 4u, 8u, 9u, 10u, 263u, 264u, 265u, 518u, 519u, 520u, 773u, 5000u}) {
+    constexpr std::size_t kLateStart = 8;
+    for (const std::size_t length : {3u, 4u, 8u, 9u, 10u, 261u, 262u, 263u, 264u, 265u, 266u, 267u, 516u, 517u,
+                                     518u, 519u, 520u, 521u, 522u, 523u, 524u, 525u, 526u, 771u, 772u, 773u, 774u, 775u, 5000u}) {
         SCOPED_TRACE("length " + std::to_string(length));
         const Bytes block = noise(length, 11);
         Bytes gap = noise(40, 12), tail = noise(8, 13);
         tail[0] = static_cast<std::uint8_t>(gap[0] ^ 0x55);  // the copy ends where the block does
         const Bytes input = concat({block, gap, block, tail});
+        const std::size_t copyStart = block.size() + gap.size(), copyEnd = copyStart + length;
 
         const Parsed p2 = roundTrip(2, input);
         std::size_t matches = 0;
         for (const auto& ins : p2.instructions) {
-            if (!ins.match || ins.offset != length + gap.size()) continue;
+            if (!ins.match || ins.offset != copyStart) continue;
             ++matches;
-            EXPECT_EQ(ins.length, length);
-            const std::size_t code = length - 3;
-            const std::size_t extra = code < 6 ? 0 : 1 + (code - 6) / 255;
-            EXPECT_EQ(ins.streamLength, 2 + extra);
+            EXPECT_EQ(ins.outputStart + ins.length, copyEnd);
+            EXPECT_LE(ins.outputStart, copyStart + (length > kLateStart + 3 ? kLateStart : 0));
+            EXPECT_EQ(ins.streamLength, 2 + lengthBytes(2, ins.length));
         }
         EXPECT_EQ(matches, 1u);
 
-        // Level 1 stops at 264 and carries on with more matches.
+        // Level 1 stops at 264 and carries on with more matches at the same distance.
         const Parsed p1 = roundTrip(1, input);
-        std::size_t covered = 0;
+        std::size_t covered = 0, last = 0;
         for (const auto& ins : p1.instructions) {
-            if (!ins.match || ins.offset != length + gap.size()) continue;
+            if (!ins.match || ins.offset != copyStart) continue;
+            EXPECT_GE(ins.length, 3u);
             EXPECT_LE(ins.length, 264u);
+            EXPECT_EQ(ins.streamLength, 2 + lengthBytes(1, ins.length));
+            if (covered > 0) {
+                EXPECT_EQ(ins.outputStart, last) << "pieces of one copy follow each other";
+            }
             covered += ins.length;
+            last = ins.outputStart + ins.length;
         }
-        // What is left past the last full step may be too short for a match.
-        EXPECT_GE(covered + 2, length);
-        EXPECT_LE(covered, length);
+        EXPECT_EQ(last, copyEnd);
+        EXPECT_GE(covered + (length > kLateStart + 3 ? kLateStart : 0), length);
+    }
+}
+
+// A run is found from its second byte whatever the table holds, so its length is exact: the match
+// covers all but the first byte, and its length bytes step at 9 and every 255 after it.
+TEST(FastlzCompress, RunLengthsAtEveryStep) {
+    for (const std::size_t match : {3u, 8u, 9u, 10u, 263u, 264u, 265u, 518u, 519u, 520u, 773u, 774u, 100000u}) {
+        SCOPED_TRACE("match of " + std::to_string(match));
+        const Bytes input = concat({Bytes(match + 1, 0), Bytes{1, 2, 3}});
+        const Parsed p2 = roundTrip(2, input);
+        ASSERT_GE(p2.instructions.size(), 2u);
+        const Instruction& m = p2.instructions[1];
+        EXPECT_TRUE(m.match);
+        EXPECT_EQ(m.outputStart, 1u);
+        EXPECT_EQ(m.offset, 1u);
+        EXPECT_EQ(m.length, match);
+        EXPECT_EQ(m.streamLength, 2 + lengthBytes(2, match));
+
+        const Parsed p1 = roundTrip(1, input);
+        std::size_t covered = 0, pieces = 0;
+        for (const auto& ins : p1.instructions) {
+            if (!ins.match) continue;
+            EXPECT_EQ(ins.outputStart, 1 + covered);
+            EXPECT_EQ(ins.streamLength, 2 + lengthBytes(1, ins.length));
+            covered += ins.length;
+            ++pieces;
+        }
+        EXPECT_EQ(covered, match);
+        EXPECT_EQ(pieces, (match + 263) / 264);
+    }
+}
+
+// The library's decoder wants one byte to spare after a far match's distance, so it refuses a stream
+// that ends in one; its own compressor always ends in literals, and ours must too, at both levels.
+TEST(FastlzCompress, StreamsEndInALiteralRun) {
+    struct Case {
+        const char* name;
+        Bytes input;
+        bool farBeforeTheEnd;  // level 2 must still find the far copy just before the last literals
+    };
+    Bytes block = noise(64, 31), longBlock = noise(600, 32);
+    const std::vector<Case> cases = {
+        {"far copy at the very end", concat({block, noise(20000, 33), block}), true},
+        {"long far copy at the very end", concat({longBlock, noise(30000, 34), longBlock}), true},
+        {"farthest copy at the very end", concat({block, Bytes(73727 - 64, 0), block}), true},
+        {"near copy at the very end", concat({block, noise(100, 35), block}), false},
+        {"run to the very end", concat({noise(10, 36), Bytes(5000, 0)}), false},
+        {"four equal bytes", Bytes(4, 7), false},
+        {"five equal bytes", Bytes(5, 7), false},
+    };
+    for (const auto& c : cases) {
+        for (const int level : {1, 2}) {
+            SCOPED_TRACE(std::string(c.name) + " at level " + std::to_string(level));
+            const Parsed p = roundTrip(level, c.input);
+            ASSERT_FALSE(p.instructions.empty());
+            EXPECT_FALSE(p.instructions.back().match) << "the stream ends in a match";
+            if (level == 2 && c.farBeforeTheEnd) {
+                ASSERT_GE(p.instructions.size(), 2u);
+                const Instruction& beforeLast = p.instructions[p.instructions.size() - 2];
+                EXPECT_TRUE(beforeLast.match && beforeLast.far);
+            }
+        }
     }
 }
 
