@@ -1,0 +1,296 @@
+// Snapshots: a small tree drawn into the 800 x 480 picture, checked at chosen pixels; the PNG codec.
+#include <algorithm>
+#include <cstdlib>
+
+#include "DrawingWorld.h"
+#include "engine/core/Layer.h"
+#include "engine/draw/LabelAtlas.h"
+#include "engine/draw/LabelTTF.h"
+#include "engine/draw/PngCodec.h"
+#include "engine/draw/Snapshot.h"
+#include "engine/draw/Sprite.h"
+
+namespace drawingtest {
+namespace {
+
+using engine::Color3B;
+using engine::Color4B;
+using engine::RgbaImage;
+using engine::Sprite;
+using engine::Vec2;
+
+constexpr Color4B kRed{255, 0, 0, 255};
+constexpr Color4B kBlue{0, 0, 255, 255};
+constexpr Color4B kGreen{0, 200, 0, 255};
+constexpr Color4B kYellow{255, 255, 0, 255};
+constexpr Color4B kCyan{0, 255, 255, 255};
+constexpr Color4B kWhite{255, 255, 255, 255};
+constexpr Color4B kBlack{0, 0, 0, 255};
+constexpr Color4B kMagenta{255, 0, 255, 255};
+
+RgbaImage blankImage(int w, int h) {
+    RgbaImage image;
+    image.width = w;
+    image.height = h;
+    image.pixels.assign(static_cast<size_t>(w) * h * 4, 0);
+    return image;
+}
+
+void paint(RgbaImage& image, int x, int y, int w, int h, const Color4B& c) {
+    for (int row = y; row < y + h; ++row) {
+        for (int col = x; col < x + w; ++col) {
+            uint8_t* p = &image.pixels[(static_cast<size_t>(row) * image.width + col) * 4];
+            p[0] = c.r;
+            p[1] = c.g;
+            p[2] = c.b;
+            p[3] = c.a;
+        }
+    }
+}
+
+std::string frameEntry(const char* rect, bool rotated, const char* offset, const char* source) {
+    return std::string("<dict><key>frame</key><string>") + rect + "</string><key>offset</key><string>" + offset +
+           "</string><key>rotated</key>" + (rotated ? "<true/>" : "<false/>") + "<key>sourceSize</key><string>" +
+           source + "</string></dict>";
+}
+
+// Screen pixels are asked for in design coordinates (y up), as the tree places things.
+Color4B at(const RgbaImage& picture, int x, int y) {
+    const uint8_t* p = picture.at(x, picture.height - 1 - y);
+    return Color4B{p[0], p[1], p[2], p[3]};
+}
+
+::testing::AssertionResult near(const Color4B& got, const Color4B& want) {
+    const auto off = [](uint8_t a, uint8_t b) { return std::abs(int{a} - int{b}); };
+    if (off(got.r, want.r) <= 1 && off(got.g, want.g) <= 1 && off(got.b, want.b) <= 1) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "got (" << int{got.r} << "," << int{got.g} << "," << int{got.b}
+                                         << ") want (" << int{want.r} << "," << int{want.g} << ","
+                                         << int{want.b} << ")";
+}
+
+class Snapshots : public DrawingWorld {
+protected:
+    void SetUp() override {
+        DrawingWorld::SetUp();
+        // One sheet: "pair" is red on the left and blue on the right; "tall" is green over yellow,
+        // stored turned; "trim" is a cyan 6 x 6 trimmed out of 10 x 10; "white" takes a tint.
+        RgbaImage sheet = blankImage(64, 20);
+        paint(sheet, 0, 0, 10, 10, kRed);
+        paint(sheet, 10, 0, 10, 10, kBlue);
+        paint(sheet, 20, 0, 10, 10, kYellow);  // the upright frame's bottom half, turned to the left
+        paint(sheet, 30, 0, 10, 10, kGreen);
+        paint(sheet, 40, 0, 6, 6, kCyan);
+        paint(sheet, 48, 0, 8, 8, kWhite);
+        writeFile("fixture/sheet.png", engine::encodePng(sheet));
+        writeFile("fixture/sheet.plist",
+                  "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>frames</key><dict>"
+                  "<key>pair.png</key>" + frameEntry("{{0,0},{20,10}}", false, "{0,0}", "{20,10}") +
+                      "<key>tall.png</key>" + frameEntry("{{20,0},{10,20}}", true, "{0,0}", "{10,20}") +
+                      "<key>trim.png</key>" + frameEntry("{{40,0},{6,6}}", false, "{2,-1}", "{10,10}") +
+                      "<key>white.png</key>" + frameEntry("{{48,0},{8,8}}", false, "{0,0}", "{8,8}") +
+                      "</dict><key>metadata</key><dict><key>format</key><integer>2</integer>"
+                      "<key>textureFileName</key><string>sheet.png</string></dict></dict></plist>");
+        ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("fixture/sheet.plist"));
+        // Digits "0", "1", "2" as red, green and blue 4 x 4 cells.
+        RgbaImage digits = blankImage(12, 4);
+        paint(digits, 0, 0, 4, 4, kRed);
+        paint(digits, 4, 0, 4, 4, kGreen);
+        paint(digits, 8, 0, 4, 4, kBlue);
+        writeFile("fixture/digits.png", engine::encodePng(digits));
+    }
+
+    Sprite* put(const char* frame, float x, float y) {
+        Sprite* s = Sprite::createWithSpriteFrameName(frame);
+        EXPECT_NE(s, nullptr) << frame;
+        s->setPosition(x, y);
+        scene()->addChild(s);
+        return s;
+    }
+
+    // The fixture tree: every kind the checks below look at, apart from each other.
+    void buildTree() {
+        auto* layer = engine::LayerColor::create(Color4B{0, 0, 200, 255}, 200, 100);
+        scene()->addChild(layer, -1);
+        put("pair.png", 50, 50)->setOpacity(128);  // over the layer
+        put("pair.png", 300, 300);
+        put("pair.png", 300, 200)->setScaleX(-1);
+        put("pair.png", 400, 300)->setRotation(90);
+        put("tall.png", 500, 300);
+        put("pair.png", 600, 300)->setVisible(false);
+        put("white.png", 700, 300)->setColor(Color3B{0, 255, 0});
+        Sprite* trimmed = put("trim.png", 700, 100);
+        trimmed->setAnchorPoint(Vec2(0, 0));
+        auto* digits = engine::LabelAtlas::create("210", "fixture/digits.png", 4, 4, '0');
+        digits->setPosition(100, 400);
+        scene()->addChild(digits);
+        auto* text = engine::LabelTTF::create("II", "Arial", 20);
+        text->setColor(Color3B{255, 255, 0});
+        text->setPosition(600, 400);
+        scene()->addChild(text);
+        tick(1);
+    }
+};
+
+TEST_F(Snapshots, SpritesLayersAndLabelsLandWhereTheTreePutsThem) {
+    buildTree();
+    const RgbaImage picture = engine::renderRunningScene();
+    ASSERT_EQ(picture.width, 800);
+    ASSERT_EQ(picture.height, 480);
+    struct Probe {
+        const char* what;
+        int x, y;
+        Color4B want;
+    };
+    const Probe probes[] = {
+        {"layer", 150, 20, {0, 0, 200, 255}},
+        {"outside the layer", 210, 20, kBlack},
+        {"half opacity, red half over the layer", 45, 50, {128, 0, 100, 255}},
+        {"half opacity, blue half over the layer", 55, 50, {0, 0, 228, 255}},
+        {"plain, left", 295, 300, kRed},
+        {"plain, right", 305, 300, kBlue},
+        {"plain, left of it", 288, 300, kBlack},
+        {"plain, above it", 300, 306, kBlack},
+        {"mirrored, left", 295, 200, kBlue},
+        {"mirrored, right", 305, 200, kRed},
+        {"turned clockwise, top", 400, 305, kRed},
+        {"turned clockwise, bottom", 400, 295, kBlue},
+        {"turned clockwise, beside", 407, 300, kBlack},
+        {"rotated frame turned back, top", 500, 305, kGreen},
+        {"rotated frame turned back, bottom", 500, 295, kYellow},
+        {"rotated frame, beside", 507, 300, kBlack},
+        {"hidden", 600, 300, kBlack},
+        {"tinted", 700, 300, {0, 255, 0, 255}},
+        {"trimmed, inside its offset rectangle", 707, 104, kCyan},
+        {"trimmed, in the untrimmed margin", 702, 104, kBlack},
+        {"trimmed, below", 707, 100, kBlack},
+        {"atlas, first glyph", 102, 402, kBlue},
+        {"atlas, second glyph", 106, 402, kGreen},
+        {"atlas, third glyph", 110, 402, kRed},
+        {"atlas, after the text", 114, 402, kBlack},
+    };
+    for (const Probe& p : probes) EXPECT_TRUE(near(at(picture, p.x, p.y), p.want)) << p.what;
+
+    // The TrueType text: yellow pixels inside its box, none around it.
+    int inside = 0;
+    int around = 0;
+    for (int y = 370; y < 430; ++y) {
+        for (int x = 570; x < 630; ++x) {
+            if (!near(at(picture, x, y), kYellow)) continue;
+            const bool inBox = x >= 590 && x < 610 && y >= 387 && y < 413;
+            (inBox ? inside : around) += 1;
+        }
+    }
+    EXPECT_GT(inside, 20);
+    EXPECT_EQ(around, 0);
+}
+
+TEST_F(Snapshots, OneTreeGivesTheSameBytesTwice) {
+    buildTree();
+    const std::string first = engine::snapshotPng(engine::renderRunningScene());
+    const std::string second = engine::snapshotPng(engine::renderRunningScene());
+    EXPECT_EQ(first, second);
+    std::string error;
+    const auto decoded = engine::decodePng(first, &error);
+    ASSERT_TRUE(decoded) << error;
+    EXPECT_EQ(decoded->width, 800);
+    EXPECT_EQ(decoded->height, 480);
+}
+
+TEST_F(Snapshots, ADamagedImageDrawsMagentaWithOneLogLine) {
+    // A readable header (so the sizes are right) over pixel data that is not zlib at all.
+    std::string bytes = engine::encodePng(blankImage(16, 8));
+    const size_t idat = bytes.find("IDAT");
+    ASSERT_NE(idat, std::string::npos);
+    bytes[idat + 4] = 'x';
+    bytes[idat + 5] = 'y';
+    writeFile("fixture/broken.png", bytes);
+    for (float x : {100.0f, 200.0f}) {
+        Sprite* s = Sprite::create("fixture/broken.png");
+        ASSERT_NE(s, nullptr);
+        s->setPosition(x, 240);
+        scene()->addChild(s);
+    }
+    Sprite* missing = Sprite::create("fixture/nowhere.png");
+    missing->setTextureRect(engine::Rect(0, 0, 10, 10));
+    missing->setPosition(300, 240);
+    scene()->addChild(missing);
+    tick(1);
+    m_log.clear();
+    const RgbaImage picture = engine::renderRunningScene();
+    EXPECT_TRUE(near(at(picture, 100, 240), kMagenta));
+    EXPECT_TRUE(near(at(picture, 106, 243), kMagenta));
+    EXPECT_TRUE(near(at(picture, 109, 240), kBlack));  // the node is 16 wide, centred on 100
+    EXPECT_TRUE(near(at(picture, 200, 240), kMagenta));
+    EXPECT_TRUE(near(at(picture, 300, 240), kMagenta));
+    int broken = 0;
+    int gone = 0;
+    for (const auto& line : m_log) {
+        if (line.text.find("broken.png") != std::string::npos) ++broken;
+        if (line.text.find("nowhere.png") != std::string::npos) ++gone;
+    }
+    EXPECT_EQ(broken, 1);
+    EXPECT_EQ(gone, 1);
+}
+
+TEST_F(Snapshots, OutlinesFrameEveryNodeAndNameIt) {
+    auto* holder = engine::Node::create();
+    holder->setContentSize(engine::Size(100, 60));
+    holder->setPosition(300, 200);
+    scene()->addChild(holder);
+    tick(1);
+    EXPECT_TRUE(near(at(engine::renderRunningScene(), 300, 230), kBlack));  // draws nothing itself
+    engine::SnapshotOptions options;
+    options.outlines = true;
+    const RgbaImage picture = engine::renderRunningScene(options);
+    const Color4B edge = at(picture, 300, 230);
+    EXPECT_FALSE(near(edge, kBlack));  // the left edge of its box
+    EXPECT_TRUE(near(at(picture, 350, 230), kBlack));  // nothing inside
+    int named = 0;  // "Node" written just under the top-left corner
+    for (int y = 250; y < 260; ++y) {
+        for (int x = 300; x < 330; ++x) named += near(at(picture, x, y), edge) ? 1 : 0;
+    }
+    EXPECT_GT(named, 30);
+}
+
+// ---- the codec ------------------------------------------------------------------------------
+
+TEST(PngCodec, EncodedPixelsDecodeUnchanged) {
+    RgbaImage image = blankImage(7, 5);
+    for (size_t i = 0; i < image.pixels.size(); ++i) image.pixels[i] = static_cast<uint8_t>(i * 37 + 11);
+    std::string error;
+    const auto rgba = engine::decodePng(engine::encodePng(image, 4), &error);
+    ASSERT_TRUE(rgba) << error;
+    EXPECT_EQ(rgba->pixels, image.pixels);
+    const auto rgb = engine::decodePng(engine::encodePng(image, 3), &error);
+    ASSERT_TRUE(rgb) << error;
+    for (size_t i = 0; i < image.pixels.size(); ++i) {
+        EXPECT_EQ(rgb->pixels[i], i % 4 == 3 ? 255 : image.pixels[i]) << i;
+    }
+}
+
+TEST(PngCodec, DamagedFilesAreRefusedWithAReason) {
+    const std::string good = engine::encodePng(blankImage(4, 4));
+    std::string badCrc = good;
+    badCrc[good.find("IHDR") + 6] ^= 1;
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"empty", "", "not a PNG"},
+        {"not a PNG", "GIF89a....", "not a PNG"},
+        {"cut inside a chunk", good.substr(0, good.size() - 20), "chunk runs past the end"},
+        {"cut before IEND", good.substr(0, good.size() - 12), "file cut short"},
+        {"checksum", badCrc, "chunk checksum wrong"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(engine::decodePng(c.bytes, &error)) << c.what;
+        EXPECT_EQ(error, c.reason) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace drawingtest
