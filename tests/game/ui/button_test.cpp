@@ -162,6 +162,18 @@ TEST_F(ButtonTest, ColourAndOpacityReachLabelsAddedToTheButton) {
     EXPECT_EQ(b->getFace()->getOpacity(), 90);
 }
 
+// What a picture of the screen shows: the face's displayed values are exactly what the button
+// pushed to it, since the button's own cascade part passes nothing of its own down.
+TEST_F(ButtonTest, TheFaceIsShownWithTheValuesTheButtonPushed) {
+    SpriteButton* b = button({400, 240});
+    EXPECT_EQ(b->getFace()->getDisplayedOpacity(), 255);
+    EXPECT_EQ(b->getFace()->getDisplayedColor(), engine::Color3B(255, 255, 255));
+    b->setOpacity(90);
+    b->setColor({1, 2, 3});
+    EXPECT_EQ(b->getFace()->getDisplayedOpacity(), 90);
+    EXPECT_EQ(b->getFace()->getDisplayedColor(), engine::Color3B(1, 2, 3));
+}
+
 TEST_F(ButtonTest, AMissingPictureGivesALoggedInertButton) {
     SpriteButton* byName = SpriteButton::createWithFrameName("no_such_frame.png");
     SpriteButton* byFile = SpriteButton::createWithFile("nowhere/none.png");
