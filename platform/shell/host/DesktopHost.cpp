@@ -13,6 +13,7 @@
 #include "engine/data/FileUtils.h"
 #include "engine/system/Log.h"
 #include "engine/draw/NodeDump.h"
+#include "engine/draw/Snapshot.h"
 #include "engine/system/Process.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Touch.h"
@@ -66,6 +67,7 @@ DesktopHost& DesktopHost::instance() {
 
 int DesktopHost::configure(const std::vector<std::string>& args) {
     std::string error;
+    m_options = HostOptions{};  // a second configure starts over
     if (!parseHostOptions(args, m_options, error)) {
         std::fprintf(stderr, "host: %s\n%s", error.c_str(), hostUsage());
         return 2;
@@ -94,6 +96,10 @@ int DesktopHost::configure(const std::vector<std::string>& args) {
         return 2;
     }
     m_options.writable = std::filesystem::absolute(m_options.writable).lexically_normal().string();
+    // Snapshot names are taken from where the host was started, whatever the game reads later.
+    for (auto& [frame, files] : m_options.snapshotAt) {
+        for (std::string& file : files) file = std::filesystem::absolute(file).lexically_normal().string();
+    }
 
     engine::setLogSink([](const engine::LogLine& line) {
         printLine(std::string(1, levelLetter(line.level)) + "/" + line.tag + ": " + line.text);
@@ -168,6 +174,20 @@ void DesktopHost::afterFrame() {
         if (!tree.empty() && tree.back() == '\n') tree.pop_back();
         if (!tree.empty()) printLine(tree);
         printLine("--- end ---");
+    }
+    if (const auto it = m_options.snapshotAt.find(m_frame); it != m_options.snapshotAt.end()) {
+        engine::SnapshotOptions snapshot;
+        snapshot.outlines = m_options.snapshotOutlines;
+        const engine::RgbaImage picture = engine::renderRunningScene(snapshot);
+        for (const std::string& file : it->second) {
+            std::string error;
+            if (engine::writeSnapshot(picture, file, &error)) {
+                printLine("host: snapshot " + std::to_string(m_frame) + " " + file);
+            } else {
+                std::fprintf(stderr, "host: snapshot %lld not written: %s\n", static_cast<long long>(m_frame),
+                             error.c_str());
+            }
+        }
     }
     ++m_frame;
     // A heartbeat once per second of frames, so a long run shows it is alive.

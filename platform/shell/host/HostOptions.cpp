@@ -52,6 +52,9 @@ const char* hostUsage() {
            "                       FRAME touch-began|touch-moved|touch-ended ID X Y   (design coordinates)\n"
            "                       FRAME background|foreground|context-lost\n"
            "  --dump-at FRAME    print the running scene's tree after that frame (repeatable)\n"
+           "  --snapshot-at FRAME FILE.png\n"
+           "                     draw the running scene after that frame into an 800 x 480 PNG (repeatable)\n"
+           "  --snapshot-outlines  outline every node's box with its class name in the snapshots\n"
            "  --resources DIR    the packaged resources\n"
            "  --level D C L      after the boot, skip the menus and load that level (indexes from 0)\n"
            "Frames count from 0; events of frame F are delivered before frame F runs.\n";
@@ -87,6 +90,21 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options
                 return false;
             }
             options.dumpAt.insert(frame);
+        } else if (arg == "--snapshot-at") {
+            if (!value(text)) return false;
+            int64_t frame = 0;
+            if (!parseInt(text, frame) || frame < 0) {
+                error = "--snapshot-at needs a frame number of 0 or more, not \"" + text + "\"";
+                return false;
+            }
+            std::string file;
+            if (!value(file) || file.empty()) {
+                error = "--snapshot-at needs a frame and a file name";
+                return false;
+            }
+            options.snapshotAt[frame].push_back(file);
+        } else if (arg == "--snapshot-outlines") {
+            options.snapshotOutlines = true;
         } else if (arg == "--writable") {
             if (!value(options.writable)) return false;
             if (options.writable.empty()) {

@@ -1,6 +1,7 @@
 #pragma once
 // The desktop host's command line and input script, parsed without touching the game.
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -18,6 +19,9 @@ struct HostOptions {
     std::string resources;
     std::string script;
     std::set<int64_t> dumpAt;
+    // --snapshot-at FRAME FILE: the PNG files to write after each frame.
+    std::map<int64_t, std::vector<std::string>> snapshotAt;
+    bool snapshotOutlines = false;
     bool help = false;
     // --level D C L: difficulty, chapter and level indexes (from 0); empty when not asked for.
     std::string level;
