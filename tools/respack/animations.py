@@ -15,11 +15,12 @@ Boxes are (x, y, width, height) with y growing downwards from the node's origin;
 is the top-left corner of its drawn bounds.
 """
 import math
+import plistlib
 import struct
 from pathlib import Path
 from xml.sax.saxutils import quoteattr
 
-from .common import plist, png, write_bytes, write_text
+from .common import plist, sheet_png, write_bytes, write_text
 
 HEADER = "emberfold-anim 1"
 FOLDER = "anim/"
@@ -136,7 +137,7 @@ def write_animation(out: Path, anim: Animation, xml: bool = False, dat: bool = T
     if xml:
         write_text(out, f"{FOLDER}{anim.name}.xml", encode_xml(anim))
     write_text(out, f"{FOLDER}{anim.name}.plist", sheet)
-    write_bytes(out, f"{FOLDER}{texture}", png(tw, th, (180, 180, 180, 255)))
+    write_bytes(out, f"{FOLDER}{texture}", sheet_png(tw, th, plistlib.loads(sheet.encode("utf-8"))["frames"]))
 
 
 # ---- facings -----------------------------------------------------------------------------------

@@ -6,7 +6,7 @@ frame image at its size.
 """
 from pathlib import Path
 
-from .common import plist, png, write_bytes
+from .common import picture_png, plist, sheet_png, write_bytes
 
 # Sheets of the two sets (plist, texture), each with a few frames named after the sheet.
 SHEETS = [
@@ -30,7 +30,7 @@ SINGLE_FRAMES = [
 ]
 
 
-def _sheet(texture: str, names) -> str:
+def _frames(names) -> dict:
     frames = {}
     for i, name in enumerate(names):
         frames[name] = {
@@ -40,9 +40,13 @@ def _sheet(texture: str, names) -> str:
             "sourceColorRect": "{{0,0},{32,32}}",
             "sourceSize": "{32,32}",
         }
+    return frames
+
+
+def _sheet(texture: str, frames: dict) -> str:
     return plist({
         "frames": frames,
-        "metadata": {"format": 2, "textureFileName": texture, "size": "{%d,32}" % (32 * len(names))},
+        "metadata": {"format": 2, "textureFileName": texture, "size": "{%d,32}" % (32 * len(frames))},
     })
 
 
@@ -52,7 +56,8 @@ def write(out: Path) -> None:
     for base in SHEETS:
         stem = Path(base).name
         names = [f"{stem}_{i}.png" for i in range(3)]
-        write_bytes(out, base + ".png", png(32 * len(names), 32))
-        write_bytes(out, base + ".plist", _sheet(stem + ".png", names).encode("utf-8"))
+        frames = _frames(names)
+        write_bytes(out, base + ".png", sheet_png(32 * len(names), 32, frames))
+        write_bytes(out, base + ".plist", _sheet(stem + ".png", frames).encode("utf-8"))
     for rel, w, h in SINGLE_FRAMES:
-        write_bytes(out, rel, png(w, h))
+        write_bytes(out, rel, picture_png(rel, w, h))

@@ -9,7 +9,8 @@ import struct
 import zlib
 from pathlib import Path
 
-from .common import plist, png, write_bytes, write_text
+from .common import (font_page_png, glyph_atlas_png, picture_png, plist, png, sheet_png, tiles_png, write_bytes,
+                     write_text)
 
 # Digit atlases the game names: (file, cell width, cell height). Twelve cells each: "0"-"9", ":" and ";".
 DIGIT_ATLASES = [
@@ -22,7 +23,7 @@ DIGIT_ATLASES = [
     ("pic/shuzi_22x28_bai.png", 22, 28),
     ("extension/shuzi_14x23_huang.png", 14, 23),
 ]
-ATLAS_CELLS = 12
+ATLAS_CHARS = "0123456789:;"
 
 TTF_FONTS = ["fonts/arial.ttf", "fonts/neusa_bold.ttf"]
 
@@ -52,6 +53,20 @@ def _ttf_placeholder() -> bytes:
     return struct.pack(">IHHHH", 0x00010000, 0, 0, 0, 0)
 
 
+def _glyph_boxes(line_height: int, advance: int):
+    """(character, x, y, width, height, advance) of every glyph of a sample font."""
+    boxes = []
+    for i, code in enumerate(range(32, 127)):
+        # Digits and capitals a little wider, the space narrower: advances a layout can tell apart.
+        adv = advance
+        if chr(code).isdigit() or chr(code).isupper():
+            adv = advance + 2
+        if code == 32:
+            adv = advance // 2
+        boxes.append((chr(code), (i % 16) * 16, (i // 16) * line_height, adv, line_height - 4, adv))
+    return boxes
+
+
 def _fnt(name: str, line_height: int, advance: int) -> str:
     page = Path(name).with_suffix(".png").name
     lines = [
@@ -61,16 +76,8 @@ def _fnt(name: str, line_height: int, advance: int) -> str:
         f'page id=0 file="{page}"',
         f"chars count={126 - 32 + 1}",
     ]
-    for i, code in enumerate(range(32, 127)):
-        # Digits and capitals a little wider, the space narrower: advances a layout can tell apart.
-        adv = advance
-        if chr(code).isdigit() or chr(code).isupper():
-            adv = advance + 2
-        if code == 32:
-            adv = advance // 2
-        x = (i % 16) * 16
-        y = (i // 16) * line_height
-        lines.append(f"char id={code} x={x} y={y} width={adv} height={line_height - 4} xoffset=0 "
+    for ch, x, y, w, h, adv in _glyph_boxes(line_height, advance):
+        lines.append(f"char id={ord(ch)} x={x} y={y} width={w} height={h} xoffset=0 "
                      f"yoffset=2 xadvance={adv} page=0 chnl=15")
     lines.append("kernings count=1")
     lines.append("kerning first=65 second=86 amount=-2")
@@ -165,12 +172,13 @@ def _tmx() -> str:
 
 def write(out: Path) -> None:
     for rel, cw, ch in DIGIT_ATLASES:
-        write_bytes(out, rel, png(cw * ATLAS_CELLS, ch, (255, 255, 255, 255)))
+        write_bytes(out, rel, glyph_atlas_png(cw, ch, ATLAS_CHARS))
     for rel in TTF_FONTS:
         write_bytes(out, rel, _ttf_placeholder())
     for rel, line_height, advance in BITMAP_FONTS:
         write_text(out, rel, _fnt(rel, line_height, advance))
-        write_bytes(out, str(Path(rel).with_suffix(".png")), png(256, 256, (255, 255, 255, 255)))
+        boxes = [box[:5] for box in _glyph_boxes(line_height, advance)]
+        write_bytes(out, str(Path(rel).with_suffix(".png")), font_page_png(256, 256, boxes))
     write_bytes(out, "particle/fire.png", png(32, 32, (255, 200, 80, 255)))
     write_bytes(out, "engine/spark.png", png(16, 16, (255, 255, 255, 255)))
     for rel, duration in PARTICLES:
@@ -178,24 +186,26 @@ def write(out: Path) -> None:
         write_text(out, rel, plist(_particle(texture, duration)))
 
     # Sample sheets: a common-format sheet with a rotated and a trimmed frame, and the newer key form.
-    write_bytes(out, "engine/sheet_a.png", png(128, 64))
-    write_text(out, "engine/sheet_a.plist", _sheet("sheet_a.png", {
+    sheet_a = {
         "btn_ok.png": _frame(0, 0, 60, 30),
         "btn_ok_down.png": _frame(60, 0, 60, 30),
         "icon_tall.png": _frame(0, 30, 30, 20, rotated=True),
         "icon_trim.png": _frame(40, 30, 20, 20, offset=(2, -1), source=(24, 24)),
-    }))
-    write_bytes(out, "engine/sheet_b.png", png(64, 64))
+    }
+    write_bytes(out, "engine/sheet_a.png", sheet_png(128, 64, sheet_a))
+    write_text(out, "engine/sheet_a.plist", _sheet("sheet_a.png", sheet_a))
+    sheet_b = {
+        "gem.png": {"textureRect": "{{0,0},{16,16}}", "spriteOffset": "{0,0}",
+                    "spriteSourceSize": "{16,16}", "textureRotated": False, "aliases": []},
+        "coin.png": {"textureRect": "{{16,0},{16,16}}", "spriteOffset": "{0,0}",
+                     "spriteSourceSize": "{16,16}", "textureRotated": False, "aliases": []},
+    }
+    write_bytes(out, "engine/sheet_b.png", sheet_png(64, 64, sheet_b))
     write_text(out, "engine/sheet_b.plist", plist({
-        "frames": {
-            "gem.png": {"textureRect": "{{0,0},{16,16}}", "spriteOffset": "{0,0}",
-                        "spriteSourceSize": "{16,16}", "textureRotated": False, "aliases": []},
-            "coin.png": {"textureRect": "{{16,0},{16,16}}", "spriteOffset": "{0,0}",
-                         "spriteSourceSize": "{16,16}", "textureRotated": False, "aliases": []},
-        },
+        "frames": sheet_b,
         "metadata": {"format": 3, "textureFileName": "sheet_b.png", "size": "{64,64}"},
     }))
-    write_bytes(out, "engine/whole.png", png(40, 24))
-    write_bytes(out, "engine/panel.png", png(48, 48))
-    write_bytes(out, "engine/tiles.png", png(128, 64))
+    write_bytes(out, "engine/whole.png", picture_png("engine/whole.png", 40, 24))
+    write_bytes(out, "engine/panel.png", picture_png("engine/panel.png", 48, 48))
+    write_bytes(out, "engine/tiles.png", tiles_png(32, 32, 4, 2))
     write_text(out, "engine/sample.tmx", _tmx())

@@ -12,7 +12,7 @@ prompts and the off-screen-enemy arrow, merged into the in-battle sheet the rout
 from pathlib import Path
 from xml.sax.saxutils import quoteattr
 
-from .common import merge_sheet, plist, png, write_bytes, write_text
+from .common import merge_sheet, picture_png, plist, sheet_png, tiles_png, write_bytes, write_text
 from .tables import DIALOG_KEYS, ENEMY_INFO, TURRET_NAMES, kind_of_spawn_name
 
 TILE = 32
@@ -212,13 +212,17 @@ def check_level(chapter: int, level: int, plan: dict, script: dict) -> None:
                         raise SystemExit(f"{where}: spawn name {name} matches no rule")
 
 
-def decoration_sheet() -> str:
-    names = DECORATIONS_UNDER + DECORATIONS_OVER
+def decoration_frames() -> dict:
     frames = {}
-    for i, name in enumerate(names):
+    for i, name in enumerate(DECORATIONS_UNDER + DECORATIONS_OVER):
         frames[name] = {"frame": "{{%d,0},{64,64}}" % (i * 64), "offset": "{0,0}", "rotated": False,
                         "sourceColorRect": "{{0,0},{64,64}}", "sourceSize": "{64,64}"}
-    return plist({"frames": frames,
+    return frames
+
+
+def decoration_sheet() -> str:
+    names = DECORATIONS_UNDER + DECORATIONS_OVER
+    return plist({"frames": decoration_frames(),
                   "metadata": {"format": 2, "textureFileName": "mapPic1.png", "size": "{%d,64}" % (64 * len(names))}})
 
 
@@ -242,8 +246,9 @@ def merge_battle_frames(out: Path) -> None:
 
 def write(out: Path) -> None:
     merge_battle_frames(out)
-    write_bytes(out, "map/tiles.png", png(2 * TILE, TILE, (90, 110, 90, 255)))
-    write_bytes(out, DECORATION_SHEET + ".png", png(64 * (len(DECORATIONS_UNDER) + len(DECORATIONS_OVER)), 64))
+    write_bytes(out, "map/tiles.png", tiles_png(TILE, TILE, 2))
+    write_bytes(out, DECORATION_SHEET + ".png",
+                sheet_png(64 * (len(DECORATIONS_UNDER) + len(DECORATIONS_OVER)), 64, decoration_frames()))
     write_text(out, DECORATION_SHEET + ".plist", decoration_sheet())
     for chapter in range(1, CHAPTERS + 1):
         for level in range(1, LEVELS + 1):
@@ -253,7 +258,7 @@ def write(out: Path) -> None:
             write_text(out, f"map/level{chapter}{level}.tmx", tmx_text(plan["width"], plan["height"], plan["groups"]))
             write_text(out, f"out/out{chapter}{level}.plist", plist(script))
     # The loading screen: picture, the bar strip (scrolled sideways while it fills) and the tips.
-    write_bytes(out, "pic/xlording.png", png(420, 200))
-    write_bytes(out, "pic/xshui.png", png(306, 146, (80, 160, 255, 255)))
+    write_bytes(out, "pic/xlording.png", picture_png("pic/xlording.png", 420, 200))
+    write_bytes(out, "pic/xshui.png", picture_png("pic/xshui.png", 306, 146))
     for i in range(1, 14):
-        write_bytes(out, f"pic/jiazai_{i}.png", png(600, 60, (240, 240, 240, 255)))
+        write_bytes(out, f"pic/jiazai_{i}.png", picture_png(f"pic/jiazai_{i}.png", 600, 60))

@@ -7,10 +7,9 @@ large enough for every frame it lists. "stringsScript.xml" is merged the same wa
 can add their own keys.
 """
 import plistlib
-import struct
 from pathlib import Path
 
-from .common import merge_sheet, plist, png, write_bytes
+from .common import glyph_atlas_png, merge_sheet, picture_png, plist, write_bytes
 
 # The dialog kit and the stock dialogs: (frame, width, height).
 COMMON_FRAMES = [
@@ -79,8 +78,10 @@ FILES = [
 ]
 # Digit atlases ("0"-"9", ":" and ";"): (file, cell width, cell height).
 ATLASES = [("pic/zi_tishi04_17x24.png", 17, 24)]
-ATLAS_CELLS = 12
+ATLAS_CHARS = "0123456789:;"
 
+# Named ".jpg" as the menu asks for it, but written as a PNG: the engine tells images apart by their
+# bytes, and the snapshot decodes PNG only.
 BACKGROUND = ("pic/fengmianbeijMainmenu.jpg", 800, 480)
 
 STRINGS = {
@@ -90,13 +91,6 @@ STRINGS = {
 }
 
 SHEET_WIDTH = 1024
-
-
-def _jpeg(width: int, height: int) -> bytes:
-    """A JPEG header with one baseline start-of-frame: enough for the engine to read the size."""
-    app0 = b"\xff\xe0" + struct.pack(">H", 4) + b"\x00\x00"
-    sof0 = b"\xff\xc0" + struct.pack(">HBHHB", 11, 8, height, width, 1) + b"\x01\x11\x00"
-    return b"\xff\xd8" + app0 + sof0 + b"\xff\xd9"
 
 
 def _merge_strings(out: Path) -> None:
@@ -116,9 +110,9 @@ def write(out: Path) -> None:
     for base, frames in SHEETS:
         merge_sheet(out, base, frames, SHEET_WIDTH)
     for rel, w, h in FILES:
-        write_bytes(out, rel, png(w, h))
+        write_bytes(out, rel, picture_png(rel, w, h))
     for rel, w, h in ATLASES:
-        write_bytes(out, rel, png(w * ATLAS_CELLS, h, (255, 255, 255, 255)))
+        write_bytes(out, rel, glyph_atlas_png(w, h, ATLAS_CHARS))
     rel, w, h = BACKGROUND
-    write_bytes(out, rel, _jpeg(w, h))
+    write_bytes(out, rel, picture_png(rel, w, h))
     _merge_strings(out)
