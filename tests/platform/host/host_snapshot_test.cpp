@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string>
 
-#include "DesktopHost.h"
-#include "HostOptions.h"
+#include "shell/host/DesktopHost.h"
+#include "shell/host/HostOptions.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
 #include "engine/draw/PngCodec.h"
