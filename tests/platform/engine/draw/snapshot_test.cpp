@@ -1,4 +1,6 @@
 // Snapshots: a small tree drawn into the 800 x 480 picture, checked at chosen pixels; the PNG codec.
+#include <zlib.h>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -268,6 +270,61 @@ TEST(PngCodec, EncodedPixelsDecodeUnchanged) {
     for (size_t i = 0; i < image.pixels.size(); ++i) {
         EXPECT_EQ(rgb->pixels[i], i % 4 == 3 ? 255 : image.pixels[i]) << i;
     }
+}
+
+// A PNG of any form, from rows that already carry their filter byte.
+std::string handMadePng(uint32_t w, uint32_t h, uint8_t depth, uint8_t colorType, const std::string& rows,
+                        const std::string& palette = "", const std::string& transparency = "") {
+    auto be32 = [](uint32_t v) {
+        return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                           static_cast<char>(v)};
+    };
+    auto chunk = [&](const char* type, const std::string& body) {
+        const std::string typed = std::string(type, 4) + body;
+        return be32(static_cast<uint32_t>(body.size())) + typed +
+               be32(static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(typed.data()),
+                                                static_cast<uInt>(typed.size()))));
+    };
+    uLongf packedSize = compressBound(static_cast<uLong>(rows.size()));
+    std::string packed(packedSize, '\0');
+    compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(rows.data()),
+             static_cast<uLong>(rows.size()));
+    packed.resize(packedSize);
+    std::string out = "\x89PNG\r\n\x1a\n";
+    out += chunk("IHDR", be32(w) + be32(h) + std::string{static_cast<char>(depth), static_cast<char>(colorType), 0, 0, 0});
+    if (!palette.empty()) out += chunk("PLTE", palette);
+    if (!transparency.empty()) out += chunk("tRNS", transparency);
+    return out + chunk("IDAT", packed) + chunk("IEND", "");
+}
+
+TEST(PngCodec, PaletteGreyAndFilteredFormsDecodeToRgba) {
+    std::string error;
+    // Two bits per pixel: indexes 0 1 2 3 across, the second entry half transparent.
+    const std::string palette("\x10\x20\x30\x40\x50\x60\x70\x80\x90\xa0\xb0\xc0", 12);
+    const auto indexed = engine::decodePng(handMadePng(4, 1, 2, 3, std::string("\x00\x1b", 2), palette,
+                                                       std::string("\xff\x80", 2)),
+                                           &error);
+    ASSERT_TRUE(indexed) << error;
+    EXPECT_EQ(indexed->pixels, (std::vector<uint8_t>{0x10, 0x20, 0x30, 0xff, 0x40, 0x50, 0x60, 0x80, 0x70, 0x80,
+                                                      0x90, 0xff, 0xa0, 0xb0, 0xc0, 0xff}));
+    // Sixteen-bit grey keeps the high byte.
+    const auto grey = engine::decodePng(handMadePng(2, 1, 16, 0, std::string("\x00\x12\x34\xfe\xdc", 5)), &error);
+    ASSERT_TRUE(grey) << error;
+    EXPECT_EQ(grey->pixels, (std::vector<uint8_t>{0x12, 0x12, 0x12, 0xff, 0xfe, 0xfe, 0xfe, 0xff}));
+    // RGB rows under the sub, up, average and Paeth filters.
+    const std::string rows("\x01\x0a\x14\x1e\x01\x01\x01"   // sub: (10,20,30) (11,21,31)
+                           "\x02\x01\x01\x01\x01\x01\x01"   // up: (11,21,31) (12,22,32)
+                           "\x03\x02\x02\x02\x01\x01\x01"   // average
+                           "\x04\x00\x00\x00\x00\x00\x00",  // Paeth
+                           28);
+    const auto filtered = engine::decodePng(handMadePng(2, 4, 8, 2, rows), &error);
+    ASSERT_TRUE(filtered) << error;
+    const std::vector<uint8_t> want = {10, 20, 30, 255, 11, 21, 31, 255, 11, 21, 31, 255, 12, 22, 32, 255,
+                                       7,  12, 17, 255, 10, 18, 25, 255, 7,  12, 17, 255, 10, 18, 25, 255};
+    EXPECT_EQ(filtered->pixels, want);
+    // A palette image whose pixel names an entry the palette lacks is damage, not a read past it.
+    EXPECT_FALSE(engine::decodePng(handMadePng(1, 1, 8, 3, std::string("\x00\x09", 2), palette), &error));
+    EXPECT_EQ(error, "palette index out of range");
 }
 
 TEST(PngCodec, DamagedFilesAreRefusedWithAReason) {
