@@ -253,6 +253,44 @@ TEST(FastlzCompress, StreamsEndInALiteralRun) {
     }
 }
 
+// Inputs up to 200 KB made of noise, zero runs and copies from near and far back: every stream at
+// both levels reads back and ends in literals, and far matches do occur.
+TEST(FastlzCompress, SampledInputsEndInLiteralsAtBothLevels) {
+    std::uint32_t state = 2026;
+    const auto next = [&state] {
+        state = state * 1103515245u + 12345u;
+        return state >> 8;
+    };
+    std::size_t farMatches = 0;
+    for (int sample = 0; sample < 30; ++sample) {
+        const std::size_t target = 1 + next() % 200000;
+        Bytes input;
+        while (input.size() < target) {
+            const std::uint32_t kind = next() % 4;
+            if (kind == 0 || input.size() < 16) {
+                const Bytes piece = noise(1 + next() % 300, next());
+                input.insert(input.end(), piece.begin(), piece.end());
+            } else if (kind == 1) {
+                input.insert(input.end(), 1 + next() % 200, static_cast<std::uint8_t>(next()));
+            } else {
+                // A copy from up to 80 KB back, so some land beyond the near reach.
+                const std::size_t back = 1 + next() % std::min<std::size_t>(input.size(), kind == 2 ? 8000 : 80000);
+                const std::size_t from = input.size() - back, len = 3 + next() % 400;
+                for (std::size_t i = 0; i < len; ++i) input.push_back(input[from + i]);
+            }
+        }
+        for (const int level : {1, 2}) {
+            SCOPED_TRACE("sample " + std::to_string(sample) + " of " + std::to_string(input.size()) + " bytes at level " +
+                         std::to_string(level));
+            const Parsed p = roundTrip(level, input);
+            ASSERT_FALSE(p.instructions.empty());
+            EXPECT_FALSE(p.instructions.back().match);
+            for (const auto& ins : p.instructions) farMatches += ins.far ? 1 : 0;
+        }
+    }
+    EXPECT_GT(farMatches, 0u);
+}
+
 TEST(FastlzDecompress, ReadsEveryMatchForm) {
     const Bytes head = noise(73727, 21);
     struct Case {
