@@ -170,6 +170,9 @@ bool MigAnimationLoader::loadBin(MigSpriteNode* node, const std::string& fileNam
     ProjReader::CopyFile(key, content);
     engine::logInfo(kTag, "MigAnimationLoader::loadBin-0");
     if (content.isNull()) {
+        // The texts a device's log has always carried for an animation whose bytes cannot be opened.
+        engine::logError(kTag, "ProjReader::readString(FILE *pfile)-pfile is null!");
+        engine::logError(kTag, "ProjReader::ReadInt(FILE *pfile)-pfile is null!");
         engine::logf(engine::LogLevel::Error, kTag,
                      "MigAnimationLoader::loadBin: cannot read [%s]; no clips.", key.c_str());
     } else {
@@ -307,6 +310,8 @@ void MigAnimationLoader::onResolveElement(const char* name) {
             m_rScratch = engine::Rect();
             open = name[0] == 'r' ? Open::RectRed : Open::RectGreen;
         }
+    } else {
+        open = Open::Unknown;
     }
     m_vOpen.push_back(open);
     switch (open) {
@@ -331,6 +336,8 @@ void MigAnimationLoader::onResolveElement(const char* name) {
         case Open::Ignored:
             m_eSection = kNone;
             break;
+        case Open::Unknown:
+            break;
     }
 }
 
@@ -345,7 +352,7 @@ void MigAnimationLoader::onResolveElementEnd(const char* /*name*/) {
         else
             m_pFrame->setRectGreen(m_rScratch);
     }
-    m_eSection = kNone;
+    if (open != Open::Unknown) m_eSection = kNone;
 }
 
 void MigAnimationLoader::onResolveAttribute(const char* name, const char* value) {

@@ -75,7 +75,9 @@ public:
 private:
     // What an open XML element turned out to be; elements out of place are Ignored with their
     // whole subtree.
-    enum class Open : uint8_t { Animation, Sprite, Frame, Module, RectRed, RectGreen, Ignored };
+    // Ignored: a known element out of place (left out with its content); Unknown: any other name,
+    // which leaves the current section as it was.
+    enum class Open : uint8_t { Animation, Sprite, Frame, Module, RectRed, RectGreen, Ignored, Unknown };
 
     void resetParse();
     // Drops the parse state and hands back the record it built (or null).

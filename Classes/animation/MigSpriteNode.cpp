@@ -208,7 +208,6 @@ void MigSpriteNode::updateAnimation(float dt) {
     } else if (m_nLoopCount != 0 && m_nExecutedLoops >= m_nLoopCount) {
         r = kHoldPosition;
     }
-    const MigSprite* const playing = m_pCurrentSprite;
 
     updateSprite(r - std::floor(r));
 
@@ -218,8 +217,8 @@ void MigSpriteNode::updateAnimation(float dt) {
         onKeyFrame();
     }
     if (ended) {
-        // A key-frame handler that started another clip has moved on; that clip is not done.
-        if (m_pCurrentSprite == playing) m_bDone = true;
+        // Done even when a key-frame handler just started another clip: the counted one ended.
+        m_bDone = true;
         onAnimationDone();
     }
     release();

@@ -177,8 +177,10 @@ void IOBuiledLay::readDecorations() {
             const int buh = object.intFor("buh");
             sprite->setAnchorPoint({0.0f, 0.0f});
             sprite->setPosition(static_cast<float>(x), static_cast<float>(y));
-            if (buh >= 1 && m_pMapObjBatchNode) {
-                m_pMapObjBatchNode->addChild(sprite, mapdepth::underActors(buh));
+            if (buh >= 1) {
+                // Without the batch node the map layer takes it, still at its under-actor depth.
+                engine::Node* parent = m_pMapObjBatchNode ? static_cast<engine::Node*>(m_pMapObjBatchNode) : this;
+                parent->addChild(sprite, mapdepth::underActors(buh));
             } else {
                 addChild(sprite, mapdepth::forY(y));
             }

@@ -43,7 +43,10 @@ bool SpriteBatchNode::initWithTexture(Texture2D* texture, unsigned capacity) {
 }
 
 bool SpriteBatchNode::initWithFile(const std::string& imageFile, unsigned capacity) {
-    return initWithTexture(TextureCache::getInstance()->addImage(imageFile), capacity);
+    // A batch shares one image: without a readable one there is no batch (the cache logged why).
+    Texture2D* texture = TextureCache::getInstance()->addImage(imageFile);
+    if (texture == nullptr || !texture->isValid()) return false;
+    return initWithTexture(texture, capacity);
 }
 
 void SpriteBatchNode::adopt(Node* child) {

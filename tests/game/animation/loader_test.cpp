@@ -242,6 +242,8 @@ TEST_F(LoaderTest, UnreadablePackagedFileLeavesAnEarlierCopyAndRegistersNoClips)
     EXPECT_EQ(node->getCurrentFrame(), nullptr);
     ASSERT_NE(MigAnimationCache::getShared()->getAnimationCache("anim/gone.dat"), nullptr);
     EXPECT_TRUE(logContains("MigAnimationLoader::loadBin: cannot read [anim/gone.dat]"));
+    EXPECT_TRUE(logContains("ProjReader::readString(FILE *pfile)-pfile is null!"));
+    EXPECT_TRUE(logContains("ProjReader::ReadInt(FILE *pfile)-pfile is null!"));
 }
 
 // Damaged files: each case is a valid file with one thing broken.
@@ -377,6 +379,31 @@ TEST_F(LoaderTest, XmlElementsOutOfPlaceAreLeftOutWithTheirContent) {
     EXPECT_EQ(frame->getModules()[0]->getY(), 0);
     EXPECT_EQ(frame->getModules()[0]->getRotate(), 90);
     expectRect(frame->getRectRed(), 10, -60, 30, 40);
+    record->release();
+}
+
+TEST_F(LoaderTest, XmlUnknownElementsLeaveTheSectionAsItWas) {
+    // An unknown element's attributes go to the section open around it, and its end closes nothing.
+    const std::string xml = R"(<animation name="u">
+  <sprite name="s">
+    <frame duration="4">
+      <note flag="6"/>
+      <module name="a.png" x="1"><tag y="9"/></module>
+    </frame>
+  </sprite>
+</animation>)";
+    MigAnimationLoader* loader = new MigAnimationLoader("anim/");
+    AnimationCache* record = loader->parseXml(xml, "u.xml");
+    loader->release();
+    ASSERT_NE(record, nullptr);
+    ASSERT_EQ(record->getSprites().size(), 1u);
+    ASSERT_EQ(record->getSprites()[0]->getFrames().size(), 1u);
+    const FrameCache* frame = record->getSprites()[0]->getFrames()[0];
+    EXPECT_EQ(frame->getDuration(), 4);
+    EXPECT_EQ(frame->getFlag(), 6);
+    ASSERT_EQ(frame->getModules().size(), 1u);
+    EXPECT_EQ(frame->getModules()[0]->getX(), 1);
+    EXPECT_EQ(frame->getModules()[0]->getY(), 9);
     record->release();
 }
 

@@ -240,6 +240,32 @@ TEST_F(NodeTest, KeyFramesOnlyForPositiveFlagsAndOncePerShownFrame) {
     EXPECT_EQ(rec.doneCount(), 1);
 }
 
+// Starts another clip from the key frame that the return to the default clip reports.
+class Chainer : public KeyFrameEventProtocol {
+public:
+    void KeyFrameEvent(MigSpriteNode* node, KeyFrameEventParameter*) override {
+        if (!started) started = node->runAnimation("keys", 0, false);
+    }
+    void animationDone(MigSpriteNode* node) override { doneSeen = node->isAnimationDone(); ++doneCalls; }
+    bool started = false;
+    bool doneSeen = false;
+    int doneCalls = 0;
+};
+
+TEST_F(NodeTest, AClipStartedFromTheEndingUpdatesKeyFrameStillLeavesTheEndedClipDone) {
+    MigSpriteNode* node = worked("timing");  // the default's first frame carries flag 291
+    Chainer chain;
+    node->setKeyFrameEventHandle(&chain);
+    node->runAnimation("idle", 1, true);
+    tick(7);  // 0.1 s of "idle" ends; "timing" shows, its key frame starts "keys"
+    ASSERT_TRUE(chain.started);
+    EXPECT_EQ(node->getCurrentSprite()->getName(), "keys");
+    EXPECT_EQ(chain.doneCalls, 1);
+    EXPECT_TRUE(chain.doneSeen);  // set before the handler hears of it
+    EXPECT_TRUE(node->isAnimationDone());
+    node->setKeyFrameEventHandle(nullptr);
+}
+
 TEST_F(NodeTest, RunningTheCurrentClipRestartsItWithoutANewClipReport) {
     MigSpriteNode* node = worked("idle");
     Recorder rec;

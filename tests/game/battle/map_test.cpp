@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -9,8 +10,10 @@
 #include "battle/IOBuiledLay.h"
 #include "battle/MapDepth.h"
 #include "actors/Prop.h"
+#include "engine/data/FileUtils.h"
 #include "engine/draw/Sprite.h"
 #include "engine/draw/SpriteBatchNode.h"
+#include "engine/draw/SpriteFrameCache.h"
 #include "engine/draw/TMXTiledMap.h"
 
 namespace {
@@ -111,6 +114,29 @@ TEST_F(MapTest, DecorationsGoUnderOrAmongTheActorsByTheirBuh) {
     ASSERT_NE(map->getm_pNearestSp01Dir(), nullptr);
     EXPECT_EQ(map->getm_pNearestSp01Dir()->getZOrder(), 2147483647);
     EXPECT_EQ(map->getm_pNearestSp01Tou()->getZOrder(), 2147483646);
+}
+
+TEST_F(MapTest, WithoutTheDecorationImageDecorationsStillLieUnderEveryActor) {
+    // The same level without its decoration image: no batch node can be made.
+    const std::string root = writablePath("no-image");
+    std::filesystem::create_directories(root + "/map");
+    for (const char* file : {"level11.tmx", "mapPic1.plist", "tiles.png"})
+        std::filesystem::copy_file(testsupport::fixturesDir() + "/levels/map/" + file, root + "/map/" + file);
+    engine::FileUtils::getInstance()->setResourceRoot(root);
+    // The frames are known (another sheet over a readable image brought them), the batch's image is not.
+    ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("map/mapPic1.plist", "map/tiles.png"));
+    IOBuiledLay* map = load();
+    ASSERT_NE(map, nullptr) << logText();
+    ASSERT_EQ(map->getm_pMapObjBatchNode(), nullptr);
+    engine::Node* road = testsupport::findByFrame(map, "road01.png");
+    ASSERT_NE(road, nullptr);
+    EXPECT_EQ(road->getParent(), map);
+    EXPECT_EQ(road->getZOrder(), 1 - 2147483647);
+    EXPECT_LT(road->getZOrder(), 0);  // every actor lies at 0 or above
+    EXPECT_GT(road->getZOrder(), map->getm_pTileMap()->getZOrder());
+    auto* tree = testsupport::findByFrame(map, "tree01.png");  // "buh" 0 still sorts among the actors
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->getZOrder(), 2147483647 - 200);
 }
 
 TEST_F(MapTest, EntriesHeroAndDropPointsInMapSpace) {
