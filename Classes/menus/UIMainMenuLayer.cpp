@@ -258,10 +258,11 @@ void UIMainMenuLayer::onExitGameYes(engine::Ref*) {
 
 void UIMainMenuLayer::onExitGameNo(engine::Ref* sender) {
     click();
-    auto* dialog = dynamic_cast<engine::Node*>(sender);
-    if (!dialog) return;
-    dialog->runAction(
-        engine::Sequence::create(engine::FadeOut::create(0.1f), engine::RemoveSelf::create(true)));
+    if (auto* dialog = dynamic_cast<DiTranslation*>(sender)) {
+        dialog->fadeOutAndRemove(0.1f);
+    } else if (auto* node = dynamic_cast<engine::Node*>(sender)) {
+        node->runAction(engine::Sequence::create(engine::FadeOut::create(0.1f), engine::RemoveSelf::create(true)));
+    }
 }
 
 void UIMainMenuLayer::setGamePressed(engine::Ref*) {

@@ -1,13 +1,27 @@
 #include "ui/DiTranslation.h"
 
+#include "engine/core/Actions.h"
 #include "engine/core/Array.h"
 #include "engine/core/Director.h"
 #include "engine/core/Touch.h"
+#include "ui/SpriteButton.h"
 
 namespace {
 
 engine::TouchDelegate* asTouchHandler(engine::Ref* control) {
     return dynamic_cast<engine::TouchDelegate*>(control);
+}
+
+// Fades the topmost nodes of each branch that take opacity; a node that passes its opacity on
+// carries its descendants with it, any other is looked through. A button is looked through too:
+// its own opacity starts at 0 and would be copied onto its face and labels at once.
+void fadeShown(engine::Node* node, float seconds) {
+    for (engine::Node* child : node->getChildren()) {
+        auto* rgba = dynamic_cast<engine::RGBAProtocol*>(child);
+        const bool button = dynamic_cast<SpriteButton*>(child) != nullptr;
+        if (rgba && !button) child->runAction(engine::FadeOut::create(seconds));
+        if (!rgba || button || !rgba->isCascadeOpacityEnabled()) fadeShown(child, seconds);
+    }
 }
 
 }  // namespace
@@ -127,4 +141,9 @@ bool DiTranslation::hasDelegate(const engine::Ref* control) const {
 size_t DiTranslation::touchedCount(int touchId) const {
     const auto it = m_mTouched.find(touchId);
     return it == m_mTouched.end() || !it->second ? 0 : it->second->count();
+}
+
+void DiTranslation::fadeOutAndRemove(float seconds) {
+    fadeShown(this, seconds);
+    runAction(engine::Sequence::create(engine::DelayTime::create(seconds), engine::RemoveSelf::create(true)));
 }

@@ -43,6 +43,10 @@ public:
     // Every ancestor up to the root is visible; the dialog's own visibility is not asked.
     bool isAllParentVisible() const;
 
+    // The dialog's close: a layer takes no opacity, so what it shows (backdrop, pictures, texts)
+    // fades over the given time, and the dialog then removes itself.
+    void fadeOutAndRemove(float seconds);
+
     bool init() override;
     bool onTouchBegan(engine::Touch* touch) override;
     void onTouchMoved(engine::Touch* touch) override;

@@ -66,10 +66,7 @@ void MessageAlert::show(engine::Node* parent, int depth) {
 }
 
 void MessageAlert::hide() {
-    // The layer itself takes no opacity, so the box carries the visible fade.
-    if (m_pBox) m_pBox->runAction(engine::FadeOut::create(kHideSeconds));
-    runAction(
-        engine::Sequence::create(engine::FadeOut::create(kHideSeconds), engine::RemoveSelf::create(true)));
+    fadeOutAndRemove(kHideSeconds);
 }
 
 void MessageAlert::onCloseClicked(engine::Ref*) {

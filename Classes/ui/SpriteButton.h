@@ -71,10 +71,12 @@ public:
     virtual bool initWithSprite(engine::Sprite* sprite);
 
     // The cascade part: reported as on, but the button pushes its values to its children itself.
-    // So that children working out their displayed values from this one show exactly what was
-    // pushed to them, it reads as white and opaque (a 0 here would hide every face).
-    engine::Color3B getDisplayedColor() const override { return engine::Color3B{255, 255, 255}; }
-    uint8_t getDisplayedOpacity() const override { return 255; }
+    // Its displayed opacity reads 0, as callers know it; the face and labels show exactly what
+    // setColor and setOpacity copied onto them, so the cascade passes nothing more on.
+    engine::Color3B getDisplayedColor() const override { return m_tColor; }
+    uint8_t getDisplayedOpacity() const override { return 0; }
+    uint8_t opacityForChildren() const override { return 255; }
+    engine::Color3B colorForChildren() const override { return engine::Color3B{255, 255, 255}; }
     bool isCascadeColorEnabled() const override { return true; }
     void setCascadeColorEnabled(bool) override {}
     void updateDisplayedColor(const engine::Color3B&) override {}

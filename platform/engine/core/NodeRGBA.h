@@ -20,7 +20,7 @@ public:
     Color3B getDisplayedColor() const override {
         const RGBAProtocol* parent = dynamic_cast<const RGBAProtocol*>(this->getParent());
         if (!parent || !parent->isCascadeColorEnabled()) return m_color;
-        const Color3B p = parent->getDisplayedColor();
+        const Color3B p = parent->colorForChildren();
         return Color3B{mul(m_color.r, p.r), mul(m_color.g, p.g), mul(m_color.b, p.b)};
     }
     void setOpacity(uint8_t opacity) override {
@@ -31,7 +31,7 @@ public:
     uint8_t getDisplayedOpacity() const override {
         const RGBAProtocol* parent = dynamic_cast<const RGBAProtocol*>(this->getParent());
         if (!parent || !parent->isCascadeOpacityEnabled()) return m_opacity;
-        return mul(m_opacity, parent->getDisplayedOpacity());
+        return mul(m_opacity, parent->opacityForChildren());
     }
     void setOpacityModifyRGB(bool value) override { m_opacityModifyRGB = value; }
     bool isOpacityModifyRGB() const override { return m_opacityModifyRGB; }

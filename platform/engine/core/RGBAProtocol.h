@@ -27,6 +27,11 @@ public:
     virtual bool isCascadeOpacityEnabled() const = 0;
     virtual void setCascadeOpacityEnabled(bool enabled) = 0;
 
+    // What a cascading parent multiplies into its children's displayed values. A node that copies
+    // its colour and opacity down to its children itself passes nothing more on.
+    virtual uint8_t opacityForChildren() const { return getDisplayedOpacity(); }
+    virtual Color3B colorForChildren() const { return getDisplayedColor(); }
+
     // Called by a cascading parent with its displayed value when that value changes.
     virtual void updateDisplayedColor(const Color3B& parentColor) = 0;
     virtual void updateDisplayedOpacity(uint8_t parentOpacity) = 0;

@@ -189,7 +189,25 @@ TEST_F(MenuTest, QuitThenNoOpensTheOfferPageFirstAndOnlyThenFadesTheDialog) {
     EXPECT_EQ(dialog->getParent(), menu) << "waits for the offer page";
     offers[0]->onNextLive();
     EXPECT_EQ(dialog->getParent(), menu);
-    tick(7);
+    // Halfway through the 0.1 s fade what the dialog shows is half gone: backdrop, box and texts.
+    auto opacity = [](engine::Node* node) {
+        auto* rgba = dynamic_cast<engine::RGBAProtocol*>(node);
+        return rgba ? static_cast<int>(rgba->getDisplayedOpacity()) : -1;
+    };
+    engine::Node* backdrop = testsupport::findByClass(dialog, "LayerColor");
+    engine::Node* label = testsupport::findByFrame(dialog->getRightButton(), "zi_quxiao.png");
+    engine::Node* text = testsupport::findByFrame(dialog, "tishi_tuichu.png");
+    ASSERT_NE(text, nullptr);
+    ASSERT_NE(backdrop, nullptr);
+    ASSERT_NE(label, nullptr);
+    ASSERT_EQ(opacity(backdrop), 150);
+    ASSERT_EQ(opacity(label), 255);
+    tick(3);
+    EXPECT_NEAR(opacity(backdrop), 75, 8);
+    EXPECT_NEAR(opacity(text), 128, 14);
+    EXPECT_NEAR(opacity(label), 128, 14);
+    EXPECT_EQ(dialog->getParent(), menu);
+    tick(4);
     EXPECT_EQ(testsupport::findByClass(menu, "GeneralDialog"), nullptr);
     EXPECT_FALSE(engine::Director::getInstance()->hasEnded());
     press(menu->getStartButton());

@@ -160,6 +160,10 @@ TEST_F(ButtonTest, ColourAndOpacityReachLabelsAddedToTheButton) {
     EXPECT_EQ(label->getOpacity(), 90);
     EXPECT_EQ(label->getColor(), engine::Color3B(1, 2, 3));
     EXPECT_EQ(b->getFace()->getOpacity(), 90);
+    // What is shown is the copied value once, although the button reports its displayed opacity as 0.
+    EXPECT_EQ(b->getDisplayedOpacity(), 0);
+    EXPECT_EQ(label->getDisplayedOpacity(), 90);
+    EXPECT_EQ(b->getFace()->getDisplayedColor(), engine::Color3B(1, 2, 3));
 }
 
 // What a picture of the screen shows: the face's displayed values are exactly what the button

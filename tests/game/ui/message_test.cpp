@@ -47,7 +47,12 @@ TEST_F(MessageTest, CloseCallsBackInTheFrameOfThePressThenFadesAndGoes) {
     tap(100, 100);
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(m_recorder->count("up"), 0);
-    tick(11);
+    tick(6);  // halfway through the 0.2 s fade the text is half gone with its box
+    EXPECT_NEAR(alert->getBox()->getDisplayedOpacity(), 128, 14);
+    auto* text = dynamic_cast<engine::RGBAProtocol*>(testsupport::findByClass(alert, "LabelTTF"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_NEAR(text->getDisplayedOpacity(), 128, 14);
+    tick(5);
     EXPECT_NE(alert->getBox()->getOpacity(), 255);
     tick(2);
     EXPECT_EQ(m_base->getChildrenCount(), 2u) << "the recorder and the other button are left";
