@@ -1,25 +1,27 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the default build, then the sanitizer build, then a short fuzz pass.
+# JOBS=N sets the parallel jobs of the builds and the test runs (default: the machine's cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/common.sh
+jobs=$(build_jobs)
 
 bash scripts/setup.sh
-jobs=$(nproc)
 
 echo "== default build"
-cmake --preset default -DEMBERFOLD_WERROR=ON >/dev/null
-cmake --build --preset default -j "$jobs"
+configure_preset default -DEMBERFOLD_WERROR=ON
+build_preset default
 ctest --preset default -j "$jobs"
 
 echo "== sanitizer build"
-cmake --preset asan -DEMBERFOLD_WERROR=ON >/dev/null
-cmake --build --preset asan -j "$jobs"
+configure_preset asan -DEMBERFOLD_WERROR=ON
+build_preset asan
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset asan -j "$jobs"
 
 if command -v clang++ >/dev/null 2>&1; then
   echo "== fuzz pass"
-  cmake --preset fuzz -DEMBERFOLD_WERROR=ON >/dev/null
-  cmake --build --preset fuzz -j "$jobs"
+  configure_preset fuzz -DEMBERFOLD_WERROR=ON
+  build_preset fuzz
   shopt -s nullglob
   for f in build/fuzz/fuzz/fuzz_*; do
     [ -x "$f" ] || continue
