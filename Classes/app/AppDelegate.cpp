@@ -14,10 +14,15 @@
 #include "engine/system/Clock.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "engine/system/Log.h"
 #if __has_include("shop/PaymentManager.h")
 #include "shop/PaymentManager.h"
 #define EMBERFOLD_HAS_PAYMENT_MANAGER 1
 #endif
+
+namespace {
+constexpr const char* kTag = "AppDelegate";
+}
 
 bool AppDelegate::applicationDidFinishLaunching() {
     engine::Director* director = engine::Director::getInstance();
@@ -42,11 +47,13 @@ bool AppDelegate::applicationDidFinishLaunching() {
 void AppDelegate::applicationDidEnterBackground() {
     engine::AudioEngine::getInstance()->pauseBackgroundMusic();
     engine::Director::getInstance()->pause();
+    engine::logInfo(kTag, "did enter background: music and director paused");
 }
 
 void AppDelegate::applicationWillEnterForeground() {
     engine::AudioEngine::getInstance()->resumeBackgroundMusic();
     engine::Director::getInstance()->resume();
+    engine::logInfo(kTag, "will enter foreground: music and director resumed");
 }
 
 AppDelegate::~AppDelegate() {

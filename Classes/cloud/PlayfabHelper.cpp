@@ -30,6 +30,8 @@ PlayfabHelper* PlayfabHelper::s_pInstance = nullptr;
 namespace {
 
 constexpr const char* kTag = "PlayfabHelper";
+// Playing without a back-end is a normal way to play: one information line, not an error.
+constexpr const char* kOfflineSkip = "Playfab: offline, sign-in skipped";
 
 PlayfabHelper::PlatformFacts defaultFacts() {
     PlayfabHelper::PlatformFacts f;
@@ -151,7 +153,12 @@ void PlayfabHelper::LoginWithDeviceID() {
     const std::string os = facts().osVersion();
     m_bSyncEnabled = true;
     if (deviceId.empty()) {
-        engine::logError(kTag, "Playfab: no device id, sign-in not sent");
+        // Offline there is nothing to sign in to, with or without an id.
+        if (platform::backend::Settings::offline()) {
+            engine::logInfo(kTag, kOfflineSkip);
+        } else {
+            engine::logError(kTag, "Playfab: no device id, sign-in not sent");
+        }
         notifyLoginFail(platform::backend::kErrorNoDeviceId);
         return;
     }
@@ -236,7 +243,11 @@ void PlayfabHelper::OnLoginSuccess(const LoginResult& result, bool byEmail, cons
 }
 
 void PlayfabHelper::OnLoginFail(const ApiError& error) {
-    engine::logError(kTag, "Playfab: sign-in failed: " + error.report());
+    if (error.errorCode == platform::backend::kErrorOffline) {
+        engine::logInfo(kTag, kOfflineSkip);
+    } else {
+        engine::logError(kTag, "Playfab: sign-in failed: " + error.report());
+    }
     notifyLoginFail(error.errorCode);
 }
 

@@ -212,15 +212,13 @@ std::optional<StaticMethod> StaticMethod::find(std::string_view classPath, std::
     const std::string sig(signature);
     LocalRef<jclass> cls(env, env->FindClass(path.c_str()));
     if (!cls) {
+        // The caller logs the failure its own way (or, for some calls, not at all).
         env->ExceptionClear();
-        engine::logf(engine::LogLevel::Debug, kTag, "Failed to find class %s", path.c_str());
         return std::nullopt;
     }
     jmethodID id = env->GetStaticMethodID(cls.get(), method.c_str(), sig.c_str());
     if (!id) {
         env->ExceptionClear();
-        engine::logf(engine::LogLevel::Debug, kTag, "Failed to find static method %s.%s%s",
-                     dotted(path).c_str(), method.c_str(), sig.c_str());
         return std::nullopt;
     }
     return StaticMethod(env, std::move(cls), id, dotted(path) + "." + method);

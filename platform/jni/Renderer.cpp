@@ -44,6 +44,8 @@ void Renderer::restoreContext() {
     engine::TextureCache* textures = engine::TextureCache::getInstance();
     s_texturesReloaded = textures->reloadAllTextures();
     engine::NotificationCenter::getInstance()->postNotification(kComeToForeground);
+    engine::logf(engine::LogLevel::Info, "Renderer", "GL context restored: %zu textures reloaded, %s posted",
+                 s_texturesReloaded, kComeToForeground);
 }
 
 void Renderer::render() {

@@ -12,6 +12,7 @@
 #include "engine/core/Action.h"
 #include "engine/core/ActionManager.h"
 #include "engine/core/Director.h"
+#include "engine/core/RGBAProtocol.h"
 #include "engine/system/Log.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Touch.h"
@@ -450,6 +451,16 @@ std::string Node::describe() const {
     line += " z=" + std::to_string(m_zOrder);
     line += " pos=" + formatNumber(m_position.x) + "," + formatNumber(m_position.y);
     line += m_visible ? " visible=1" : " visible=0";
+    // What animations and fades change, only where it differs from the default, so still trees read short.
+    if (m_scaleX != 1.0f || m_scaleY != 1.0f) line += " scale=" + formatNumber(m_scaleX) + "," + formatNumber(m_scaleY);
+    if (m_rotation != 0.0f) line += " rot=" + formatNumber(m_rotation);
+    if (const auto* rgba = dynamic_cast<const RGBAProtocol*>(this)) {
+        if (rgba->getOpacity() != 255) line += " opacity=" + std::to_string(rgba->getOpacity());
+        const Color3B c = rgba->getColor();
+        if (c.r != 255 || c.g != 255 || c.b != 255) {
+            line += " color=" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
+        }
+    }
     const std::string extra = describeExtra();
     if (!extra.empty()) line += " " + extra;
     return line;

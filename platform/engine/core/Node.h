@@ -186,7 +186,8 @@ public:
     std::string getClassName() const;
     // Extra text of the tree dump line ("frame=NAME", "file=NAME", "text=\"...\""), empty if none.
     virtual std::string describeExtra() const { return std::string(); }
-    // One dump line: "ClassName tag=T z=Z pos=X,Y visible=0|1" and the extra text.
+    // One dump line: "ClassName tag=T z=Z pos=X,Y visible=0|1", scale, rotation, opacity and colour
+    // where they differ from the defaults, and the extra text.
     virtual std::string describe() const;
 
 protected:

@@ -2,6 +2,7 @@
 
 #include <jni.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -24,8 +25,33 @@
 #define EMBERFOLD_HAS_BACKEND 1
 #endif
 
+// The game's surface entry: its first call starts the game.
+extern "C" JNIEXPORT void JNICALL Java_com_emberfold_engine_EngineRenderer_nativeInit(JNIEnv*, jclass, jint,
+                                                                                      jint);
+
 namespace platform {
 namespace {
+
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+// The first SIGINT or SIGTERM asks for an orderly stop after the current frame; a second one ends
+// the process at once, the way the signal would without us.
+extern "C" void onStopSignal(int sig) {
+    if (g_stopSignal != 0) {
+        struct sigaction fallback {};
+        fallback.sa_handler = SIG_DFL;
+        sigemptyset(&fallback.sa_mask);
+        sigaction(sig, &fallback, nullptr);
+        raise(sig);
+        return;
+    }
+    g_stopSignal = sig;
+}
+
+void endProcess(int code) {
+    std::fflush(nullptr);
+    std::_Exit(code);
+}
 
 char levelLetter(engine::LogLevel level) {
     switch (level) {
@@ -65,9 +91,28 @@ DesktopHost& DesktopHost::instance() {
     return host;
 }
 
+int DesktopHost::stopSignal() {
+    return g_stopSignal;
+}
+
+void DesktopHost::installStopSignals() {
+    g_stopSignal = 0;
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
 int DesktopHost::configure(const std::vector<std::string>& args) {
     std::string error;
     m_options = HostOptions{};  // a second configure starts over
+    m_events.clear();
+    m_nextEvent = 0;
+    m_frame = 0;
+    m_exitCode.reset();
+    if (!m_processEnd) m_processEnd = endProcess;
     if (!parseHostOptions(args, m_options, error)) {
         std::fprintf(stderr, "host: %s\n%s", error.c_str(), hostUsage());
         return 2;
@@ -89,6 +134,11 @@ int DesktopHost::configure(const std::vector<std::string>& args) {
             return 2;
         }
     }
+    // A folder that is not a resource pack would run as a game of error lines and dead buttons.
+    if (const std::string wrong = checkResourceFolder(m_options.resources); !wrong.empty()) {
+        std::fprintf(stderr, "host: %s\n", wrong.c_str());
+        return 2;
+    }
     std::error_code ec;
     std::filesystem::create_directories(m_options.writable, ec);
     if (!std::filesystem::is_directory(m_options.writable)) {
@@ -101,7 +151,8 @@ int DesktopHost::configure(const std::vector<std::string>& args) {
         for (std::string& file : files) file = std::filesystem::absolute(file).lexically_normal().string();
     }
 
-    engine::setLogSink([](const engine::LogLine& line) {
+    engine::setLogSink([verbose = m_options.verbose](const engine::LogLine& line) {
+        if (line.level == engine::LogLevel::Debug && !verbose) return;
         printLine(std::string(1, levelLetter(line.level)) + "/" + line.tag + ": " + line.text);
     });
     engine::FileUtils* files = engine::FileUtils::getInstance();
@@ -125,15 +176,29 @@ int DesktopHost::configure(const std::vector<std::string>& args) {
     } else {
         ::unsetenv("EMBERFOLD_START_LEVEL");
     }
-    // The game ends itself after some messages: stop before the next frame and still print the exit line.
-    engine::setExitHook([this](int code) {
-        if (!m_exitCode) m_exitCode = code;
-    });
+    // The game ends itself after some messages, at once and without saving, as on a phone.
+    engine::setExitHook([this](int code) { endNow(code); });
+    installStopSignals();
     return 0;
 }
 
+void DesktopHost::start() {
+    Java_com_emberfold_engine_EngineRenderer_nativeInit(nullptr, nullptr, kWidth, kHeight);
+}
+
+bool DesktopHost::runFrame() {
+    const int flags = beforeFrame();
+    if (flags == kStop) return false;
+    if (flags & kBackground) Renderer::pause();
+    if (flags & kForeground) Renderer::resume();
+    if (flags & kContextLost) start();
+    Renderer::render();
+    afterFrame();
+    return true;
+}
+
 int DesktopHost::beforeFrame() {
-    if (m_exitCode) return kStop;
+    if (m_exitCode || g_stopSignal != 0) return kStop;
     if (m_options.frames >= 0 && m_frame >= m_options.frames) return kStop;
     engine::Director* director = engine::Director::existingInstance();
     if (director && director->hasEnded() && m_frame > 0) return kStop;
@@ -210,11 +275,25 @@ std::string DesktopHost::exitLine(int64_t frames) {
 }
 
 int DesktopHost::finish() {
-    printLine(exitLine(m_frame));
+    // The line names what was on screen and playing when the run stopped.
+    const std::string line = exitLine(m_frame);
+    if (g_stopSignal != 0) {
+        engine::logf(engine::LogLevel::Info, "host", "%s: closing", g_stopSignal == SIGINT ? "SIGINT" : "SIGTERM");
+    }
     Renderer::shutdown();
     engine::Director::purgeDirector();
     engine::setExitHook({});
+    printLine(line);
+    // Anything logged after this goes to stderr, so the exit line stays the last line of stdout.
+    engine::setLogSink({});
     return m_exitCode.value_or(0);
+}
+
+void DesktopHost::endNow(int code) {
+    if (!m_exitCode) m_exitCode = code;
+    printLine(exitLine(m_frame));
+    engine::setLogSink({});
+    m_processEnd(code);
 }
 
 }  // namespace platform

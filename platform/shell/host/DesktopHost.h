@@ -2,6 +2,7 @@
 // The desktop host inside the library: the Java main hands it the command line, asks it what to
 // deliver before each frame, and lets it print dumps and the exit line.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,10 +31,27 @@ public:
     int configure(const std::vector<std::string>& args);
     const HostOptions& options() const { return m_options; }
 
+    // The C++ host's own loop (the Java shell has its own): start() makes the 800 x 480 surface,
+    // which starts the game; runFrame() runs one frame with its scripted input, false once the run is over.
+    static constexpr int kWidth = 800;
+    static constexpr int kHeight = 480;
+    void start();
+    bool runFrame();
+
+    // kStop once the run is over (--frames reached, the director ended, SIGINT or SIGTERM came),
+    // else delivers this frame's scripted touches and returns the life-cycle flags for the shell.
     int beforeFrame();
     void afterFrame();
-    // Prints the exit line, tears the game down; returns the exit status.
+    // Tears the game down (its teardown saves), then prints the exit line last; returns the status.
     int finish();
+
+    // The game asked to end the process (a message it shows ends the application): the exit line
+    // is printed and the process ends at once, without the teardown, so nothing is saved.
+    void endNow(int code);
+    // How the process ends in endNow; tests watch instead of dying.
+    void setProcessEnd(std::function<void(int)> end) { m_processEnd = std::move(end); }
+    // The stop signal that came (SIGINT or SIGTERM), 0 when none.
+    static int stopSignal();
 
     int64_t framesRun() const { return m_frame; }
 
@@ -45,7 +63,10 @@ public:
 private:
     DesktopHost() = default;
 
+    void installStopSignals();
+
     HostOptions m_options;
+    std::function<void(int)> m_processEnd;
     std::vector<ScriptEvent> m_events;
     size_t m_nextEvent = 0;
     int64_t m_frame = 0;

@@ -4,25 +4,55 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 namespace platform {
 namespace {
 
-bool parseInt(std::string_view text, int64_t& value) {
-    if (text.empty()) return false;
+enum class Read { Ok, Bad, TooLarge };
+
+// Decimal digits only (an optional leading "-"): no hexadecimal, no "+", no spaces.
+Read readInt(std::string_view text, int64_t& value) {
+    if (text.empty()) return Read::Bad;
     const char* end = text.data() + text.size();
     const auto result = std::from_chars(text.data(), end, value);
-    return result.ec == std::errc() && result.ptr == end;
+    if (result.ptr != end) return Read::Bad;
+    if (result.ec == std::errc::result_out_of_range) return Read::TooLarge;
+    return result.ec == std::errc() ? Read::Ok : Read::Bad;
 }
 
+bool parseInt(std::string_view text, int64_t& value) {
+    return readInt(text, value) == Read::Ok;
+}
+
+// Decimal notation only: hexadecimal floats, infinities and NaN are refused.
 bool parseFloat(std::string_view text, float& value) {
     if (text.empty()) return false;
-    const std::string copy(text);
-    char* end = nullptr;
-    const float parsed = std::strtof(copy.c_str(), &end);
-    if (end != copy.c_str() + copy.size() || !std::isfinite(parsed)) return false;
+    const char* end = text.data() + text.size();
+    float parsed = 0.0f;
+    const auto result = std::from_chars(text.data(), end, parsed, std::chars_format::general);
+    if (result.ec != std::errc() || result.ptr != end || !std::isfinite(parsed)) return false;
     value = parsed;
+    return true;
+}
+
+// "--frames"/"--dump-at" and the script's frame column: a count of 0 or more that fits.
+bool readFrame(std::string_view text, int64_t& value, std::string& why) {
+    switch (readInt(text, value)) {
+        case Read::TooLarge:
+            why = "frame number too large";
+            return false;
+        case Read::Bad:
+            why = "a frame number is decimal digits";
+            return false;
+        case Read::Ok:
+            break;
+    }
+    if (value < 0) {
+        why = "a frame number is 0 or more";
+        return false;
+    }
     return true;
 }
 
@@ -43,7 +73,8 @@ std::vector<std::string_view> words(std::string_view line) {
 
 const char* hostUsage() {
     return "usage: run.sh [options]\n"
-           "  --frames N         run N frames (default: until the game ends itself)\n"
+           "  --frames N         run N frames (default: until closed with Ctrl-C or SIGTERM, or until the\n"
+           "                     game ends itself); closing runs the game's teardown, which saves\n"
            "  --fast             do not pace frames at 60 per second of wall time\n"
            "  --writable DIR     the game's writable folder (default: under the user's data folder)\n"
            "  --device-id ID     the device id the shell reports (default: one kept in the shell's folder)\n"
@@ -56,7 +87,9 @@ const char* hostUsage() {
            "                     draw the running scene after that frame into an 800 x 480 PNG (repeatable)\n"
            "  --snapshot-outlines  outline every node's box with its class name in the snapshots\n"
            "  --resources DIR    the packaged resources\n"
-           "  --level D C L      after the boot, skip the menus and load that level (indexes from 0)\n"
+           "  --level D C L      after the boot, skip the menus and load that level (indexes from 0:\n"
+           "                     difficulty 0-2, chapter 0-5, level 0-7; one map per chapter and level)\n"
+           "  --verbose          print the debug lines of the log too\n"
            "Frames count from 0; events of frame F are delivered before frame F runs.\n";
 }
 
@@ -76,25 +109,27 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options
             options.help = true;
         } else if (arg == "--fast") {
             options.fast = true;
-        } else if (arg == "--frames") {
-            if (!value(text)) return false;
-            if (!parseInt(text, options.frames) || options.frames < 0) {
-                error = "--frames needs a count of 0 or more, not \"" + text + "\"";
-                return false;
-            }
-        } else if (arg == "--dump-at") {
+        } else if (arg == "--verbose") {
+            options.verbose = true;
+        } else if (arg == "--frames" || arg == "--dump-at") {
             if (!value(text)) return false;
             int64_t frame = 0;
-            if (!parseInt(text, frame) || frame < 0) {
-                error = "--dump-at needs a frame number of 0 or more, not \"" + text + "\"";
+            std::string why;
+            if (!readFrame(text, frame, why)) {
+                error = arg + ": " + why + ", not \"" + text + "\"";
                 return false;
             }
-            options.dumpAt.insert(frame);
+            if (arg == "--frames") {
+                options.frames = frame;
+            } else {
+                options.dumpAt.insert(frame);
+            }
         } else if (arg == "--snapshot-at") {
             if (!value(text)) return false;
             int64_t frame = 0;
-            if (!parseInt(text, frame) || frame < 0) {
-                error = "--snapshot-at needs a frame number of 0 or more, not \"" + text + "\"";
+            std::string why;
+            if (!readFrame(text, frame, why)) {
+                error = "--snapshot-at: " + why + ", not \"" + text + "\"";
                 return false;
             }
             std::string file;
@@ -162,8 +197,7 @@ bool parseHostScript(std::string_view text, std::vector<ScriptEvent>& events, st
             return false;
         };
         ScriptEvent event;
-        if (!parseInt(w[0], event.frame) || event.frame < 0)
-            return fail("a frame number of 0 or more comes first");
+        if (std::string why; !readFrame(w[0], event.frame, why)) return fail(why);
         if (w.size() < 2) return fail("an event follows the frame");
         const std::string_view kind = w[1];
         if (kind == "touch-began" || kind == "touch-moved" || kind == "touch-ended") {
@@ -189,6 +223,31 @@ bool parseHostScript(std::string_view text, std::vector<ScriptEvent>& events, st
     std::stable_sort(events.begin(), events.end(),
                      [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
     return true;
+}
+
+const char* const kBootResources[7] = {
+    "fengmianzi5.png",          "res",
+    "plist/weaponSystem.plist", "plist/skillUpdate.plist",
+    "plist/enemyInfo.plist",    "plist/chinese.plist",
+    "plist/dialog.plist",
+};
+
+std::string checkResourceFolder(const std::string& folder) {
+    namespace fs = std::filesystem;
+    const std::string shown = folder.empty() ? std::string(".") : folder;
+    const fs::path root = folder.empty() ? fs::path(".") : fs::path(folder);
+    std::error_code ec;
+    if (!fs::is_directory(root, ec)) return "the resource folder " + shown + " does not exist";
+    if (fs::directory_iterator(root, ec) == fs::directory_iterator()) {
+        return ec ? "the resource folder " + shown + " cannot be read: " + ec.message()
+                  : "the resource folder " + shown + " is empty";
+    }
+    std::string missing;
+    for (const char* name : kBootResources) {
+        if (!fs::is_regular_file(root / name, ec)) missing += (missing.empty() ? "" : ", ") + std::string(name);
+    }
+    if (missing.empty()) return std::string();
+    return "the resource folder " + shown + " is not a resource pack: it lacks " + missing;
 }
 
 std::string defaultWritableFolder() {

@@ -23,6 +23,7 @@ struct HostOptions {
     std::map<int64_t, std::vector<std::string>> snapshotAt;
     bool snapshotOutlines = false;
     bool help = false;
+    bool verbose = false;  // debug lines too
     // --level D C L: difficulty, chapter and level indexes (from 0); empty when not asked for.
     std::string level;
 };
@@ -42,6 +43,10 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options
 // "FRAME background|foreground|context-lost"; blank lines and lines starting with "#" are skipped.
 // Events come back ordered by frame, in file order within a frame.
 bool parseHostScript(std::string_view text, std::vector<ScriptEvent>& events, std::string& error);
+// The files the boot reads first; a resource folder without them is not a resource pack.
+extern const char* const kBootResources[7];
+// Empty when the folder holds what the boot reads first, else the one line that says what is wrong.
+std::string checkResourceFolder(const std::string& folder);
 // $XDG_DATA_HOME/emberfold, else $HOME/.local/share/emberfold, else ./emberfold-data.
 std::string defaultWritableFolder();
 const char* hostUsage();

@@ -118,8 +118,8 @@ TEST_F(JvmBridgeTest, FailedLookupsLeaveNoPendingException) {
     EXPECT_FALSE(jvmtest::env()->ExceptionCheck());
     EXPECT_FALSE(platform::StaticMethod::find("com/vantorel/tools/Platform", "unixTime", "()J"));
     EXPECT_FALSE(jvmtest::env()->ExceptionCheck());
-    EXPECT_EQ(log.count("Failed to find class com/vantorel/tools/NoSuchClass"), 1);
-    EXPECT_EQ(log.count("Failed to find static method com.vantorel.tools.Platform.unixTime()J"), 1);
+    // The lookup itself is silent: each bridge call logs its own one line, or none.
+    EXPECT_EQ(log.countContaining("Failed to find"), 0);
     // The VM is still usable.
     EXPECT_GT(Platform::unixTime(), 0);
 }
@@ -174,6 +174,7 @@ TEST(JvmBridgeDriftedShell, WrongSignaturesFailWithTheLogLine) {
                         "Failed to find static method id of com.vantorel.tools.Platform.getDeviceID()") == 1
                         ? 0
                         : 1;
+                failures += log.countContaining("Failed to find") == 2 ? 0 : 1;  // one line a query
                 failures += jvmtest::env()->ExceptionCheck() ? 1 : 0;
             }
             std::_Exit(failures == 0 ? 0 : 1);

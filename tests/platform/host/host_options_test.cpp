@@ -1,10 +1,15 @@
 // The desktop host's command line and input script.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "shell/host/HostOptions.h"
+#include "support/Paths.h"
 
 namespace {
 
@@ -46,12 +51,33 @@ TEST(HostOptions, RefusesWhatItCannotUse) {
     const std::vector<std::vector<std::string>> bad = {
         {"--frames"},       {"--frames", "-1"}, {"--frames", "12x"}, {"--frames", ""}, {"--dump-at", "x"},
         {"--writable", ""}, {"--nope"},         {"frames"},          {"--script"},
+        {"--frames", "0x10"}, {"--frames", "+5"}, {"--frames", " 5"}, {"--level", "0", "0x1", "0"},
     };
     for (const auto& args : bad) {
         HostOptions o;
         std::string error;
         EXPECT_FALSE(platform::parseHostOptions(args, o, error)) << args.front();
         EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(HostOptions, VerboseIsOffUnlessAskedFor) {
+    HostOptions quiet;
+    HostOptions loud;
+    std::string error;
+    ASSERT_TRUE(platform::parseHostOptions({"--frames", "1"}, quiet, error));
+    ASSERT_TRUE(platform::parseHostOptions({"--verbose"}, loud, error));
+    EXPECT_FALSE(quiet.verbose);
+    EXPECT_TRUE(loud.verbose);
+}
+
+TEST(HostOptions, AFrameNumberThatDoesNotFitIsTooLarge) {
+    for (const char* option : {"--frames", "--dump-at"}) {
+        HostOptions o;
+        std::string error;
+        EXPECT_FALSE(platform::parseHostOptions({option, "99999999999999999999"}, o, error));
+        EXPECT_NE(error.find("frame number too large"), std::string::npos) << error;
+        EXPECT_TRUE(platform::parseHostOptions({option, "9223372036854775807"}, o, error)) << error;
     }
 }
 
@@ -89,6 +115,11 @@ TEST(HostScript, NamesTheLineOfABadEvent) {
         {"# ok\n2 touch-began 1 2 nan", "line 2"}, {"1 jump", "line 1"},
         {"\n\n3 background now", "line 3"},        {"-1 background", "line 1"},
         {"1 touch-began -2 0 0", "line 1"},        {"4", "line 1"},
+        // Decimal numbers only: no hexadecimal, no infinities or NaN, nothing out of range.
+        {"0x10 background", "line 1"},             {"1 touch-began 0x1 2 3", "line 1"},
+        {"1 touch-began 1 0x1p3 3", "line 1"},     {"1 touch-began 1 2 inf", "line 1"},
+        {"1 touch-began 1 -infinity 3", "line 1"}, {"1 touch-began 1 NAN 3", "line 1"},
+        {"1 touch-began 1 2 1e39", "line 1"},      {"\n99999999999999999999 background", "line 2"},
     };
     for (const auto& [text, where] : bad) {
         std::vector<ScriptEvent> events;
@@ -96,6 +127,47 @@ TEST(HostScript, NamesTheLineOfABadEvent) {
         EXPECT_FALSE(platform::parseHostScript(text, events, error)) << text;
         EXPECT_NE(error.find(where), std::string::npos) << error;
     }
+}
+
+TEST(HostScript, AFrameNumberThatDoesNotFitSaysSo) {
+    std::vector<ScriptEvent> events;
+    std::string error;
+    EXPECT_FALSE(platform::parseHostScript("99999999999999999999 background", events, error));
+    EXPECT_EQ(error, "script line 1: frame number too large");
+    EXPECT_TRUE(platform::parseHostScript("9223372036854775807 background\n3 touch-began 1 -2.5 1e3", events,
+                                          error))
+        << error;
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_FLOAT_EQ(events[0].x, -2.5f);
+    EXPECT_FLOAT_EQ(events[0].y, 1000.0f);
+}
+
+TEST(HostResources, RefusesAFolderThatIsNotAResourcePack) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("host_resources_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "empty");
+    fs::create_directories(root / "partial/plist");
+    std::ofstream(root / "partial/res") << "x";
+    std::ofstream(root / "partial/plist/dialog.plist") << "x";
+    struct Case {
+        std::string folder;
+        std::string says;
+    };
+    const Case cases[] = {
+        {(root / "missing").string(), "does not exist"},
+        {(root / "empty").string(), "is empty"},
+        {(root / "partial").string(), "lacks fengmianzi5.png, plist/weaponSystem.plist"},
+        {(root / "partial/res").string(), "does not exist"},  // a file is not a folder
+    };
+    for (const Case& c : cases) {
+        const std::string said = platform::checkResourceFolder(c.folder);
+        EXPECT_NE(said.find(c.folder), std::string::npos) << said;
+        EXPECT_NE(said.find(c.says), std::string::npos) << said;
+        EXPECT_EQ(said.find('\n'), std::string::npos) << said;  // one line
+    }
+    EXPECT_EQ(platform::checkResourceFolder(testsupport::resourcesDir()), "");
+    fs::remove_all(root);
 }
 
 }  // namespace
