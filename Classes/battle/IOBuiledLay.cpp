@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <new>
 #include <string>
 
@@ -34,6 +35,15 @@ bool rectHolds(const engine::Rect& r, const engine::Vec2& p) {
 bool rectsMeet(const engine::Rect& a, const engine::Rect& b) {
     return a.getMinX() <= b.getMaxX() && b.getMinX() <= a.getMaxX() && a.getMinY() <= b.getMaxY() &&
            b.getMinY() <= a.getMaxY();
+}
+
+// A number as the map reads it (a float), and as the text itself says: "nan", "inf" and numbers past
+// the range of a double are not finite whatever a lenient reader would make of them.
+bool isFiniteNumber(const engine::Value& value) {
+    if (!std::isfinite(value.asFloat())) return false;
+    if (value.getType() != engine::Value::Type::String) return true;
+    const std::string text = value.asString();
+    return std::isfinite(std::strtod(text.c_str(), nullptr));
 }
 
 engine::Sprite* arrowSprite(const char* frame) {
@@ -105,6 +115,27 @@ bool IOBuiledLay::checkRequiredGroups(const std::string& tmxFile) const {
     return true;
 }
 
+bool IOBuiledLay::checkFiniteObjects(const std::string& tmxFile) const {
+    // NaN would pass every wall test and infinity would pin the camera to an edge: neither is a level.
+    for (const engine::TMXObjectGroup* group : m_pTileMap->getObjectGroups()) {
+        for (const engine::ValueMap& object : group->getObjects()) {
+            std::string bad;
+            for (const char* key : {"x", "y", "width", "height"}) {
+                const engine::Value* value = object.find(key);
+                if (bad.empty() && value && !isFiniteNumber(*value)) bad = key;
+            }
+            // Finite numbers can still overflow on the way into map space.
+            if (bad.empty() && !std::isfinite(toMapSpace(object).floatFor("y"))) bad = "y in map space";
+            if (bad.empty()) continue;
+            engine::logError("IOBuiledLay", "map " + tmxFile + ": object \"" + object.stringFor("name") +
+                                                "\" of group \"" + group->getGroupName() + "\" has a " + bad +
+                                                " that is not a finite number");
+            return false;
+        }
+    }
+    return true;
+}
+
 bool IOBuiledLay::init(const std::string& tmxFile) {
     if (!engine::Node::init()) return false;
     setm_pTileMap(engine::TMXTiledMap::create(tmxFile));
@@ -115,6 +146,7 @@ bool IOBuiledLay::init(const std::string& tmxFile) {
     // Refuse a map that is not a level before anything is built from it.
     if (!checkRequiredGroups(tmxFile)) return false;
     m_fMapPixelHeight = m_pTileMap->getMapSize().height * m_pTileMap->getTileSize().height;
+    if (!checkFiniteObjects(tmxFile)) return false;
 
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kDecorationSheet, kDecorationTexture);
     setm_pMapObjBatchNode(engine::SpriteBatchNode::create(kDecorationTexture, kBatchCapacity));

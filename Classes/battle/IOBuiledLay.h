@@ -115,6 +115,8 @@ private:
     // An object with its "x" and "y" turned into map space (lower-left corner, y up).
     engine::ValueMap toMapSpace(const engine::ValueMap& object) const;
     bool checkRequiredGroups(const std::string& tmxFile) const;
+    // Every object's position and size, and its place in map space, must be finite numbers.
+    bool checkFiniteObjects(const std::string& tmxFile) const;
     void readDecorations();
     void readDropPoints();
     void readGunGifts();

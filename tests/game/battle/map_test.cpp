@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -241,6 +243,56 @@ TEST_F(MapTest, MapsThatAreNotLevelsAreRefusedWithAReason) {
         EXPECT_EQ(load(c.file), nullptr) << c.file;
         EXPECT_TRUE(logContains("IOBuiledLay", c.reason)) << c.file << "\n" << logText();
     }
+}
+
+// The fixture map with one object's numbers replaced, written beside its tile picture.
+std::string damagedMap(const std::string& folder, const std::string& from, const std::string& to) {
+    const std::string fixture = testsupport::fixturesDir() + "/levels/map/";
+    std::ifstream in(fixture + "level11.tmx", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string tmx = text.str();
+    const size_t at = tmx.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) tmx.replace(at, from.size(), to);
+    std::filesystem::copy_file(fixture + "tiles.png", folder + "tiles.png",
+                               std::filesystem::copy_options::overwrite_existing);
+    const std::string path = folder + "damaged.tmx";
+    std::ofstream(path, std::ios::binary) << tmx;
+    return path;
+}
+
+TEST_F(MapTest, ObjectsWhosePositionsOrSizesAreNotFiniteNumbersAreRefused) {
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {R"(name="entry1" x="0")", R"(name="entry1" x="nan")", "\"entry1\" of group \"entry\" has a x"},
+        {R"(name="out1" x="640" y="320")", R"(name="out1" x="640" y="-inf")", "\"out1\" of group \"hero\" has a y"},
+        {R"(name="fence" x="500" y="160" width="40")", R"(name="fence" x="500" y="160" width="infinity")",
+         "\"fence\" of group \"collide_bullet\" has a width"},
+        {R"(name="lowwall" x="1000" y="120" width="100" height="20")",
+         R"(name="lowwall" x="1000" y="120" width="100" height="1e39")", "\"lowwall\" of group \"collide_people\" has a height"},
+        // Each number fits, but the lower edge in map space does not.
+        {R"(name="drop_1" x="600" y="476" width="96" height="64")",
+         R"(name="drop_1" x="600" y="3e38" width="96" height="3e38")", "\"drop_1\" of group \"drop_point\" has a y in map space"},
+        // A property stands for the attribute and is checked the same.
+        {R"(<object id="6" name="build1" x="500" y="76" width="64" height="64">)",
+         R"(<object id="6" name="build1" x="500" y="76" width="64" height="64"><properties><property name="x" value="NaN"/></properties>)",
+         "\"build1\" of group \"buildlayer"},
+    };
+    for (const Case& c : cases) {
+        clearLog();
+        const std::string file = damagedMap(writableDir(), c.from, c.to);
+        EXPECT_EQ(load(file), nullptr) << c.to;
+        EXPECT_TRUE(logContains("IOBuiledLay", c.reason)) << c.to << "\n" << logText();
+        EXPECT_TRUE(logContains("IOBuiledLay", "not a finite number")) << c.to << "\n" << logText();
+    }
+    // The same file with ordinary numbers still loads.
+    EXPECT_NE(load(damagedMap(writableDir(), R"(name="entry1" x="0")", R"(name="entry1" x="0.5")")), nullptr)
+        << logText();
 }
 
 }  // namespace
