@@ -6,8 +6,14 @@
 
 #include "DrawingWorld.h"
 #include "engine/core/Layer.h"
+#include "engine/core/Scene.h"
 #include "engine/draw/LabelAtlas.h"
+#include "engine/draw/LabelBMFont.h"
 #include "engine/draw/LabelTTF.h"
+#include "engine/draw/ParticleSystem.h"
+#include "engine/draw/ProgressTimer.h"
+#include "engine/draw/Scale9Sprite.h"
+#include "engine/draw/TMXTiledMap.h"
 #include "engine/draw/PngCodec.h"
 #include "engine/draw/Snapshot.h"
 #include "engine/draw/Sprite.h"
@@ -60,6 +66,18 @@ std::string frameEntry(const char* rect, bool rotated, const char* offset, const
 Color4B at(const RgbaImage& picture, int x, int y) {
     const uint8_t* p = picture.at(x, picture.height - 1 - y);
     return Color4B{p[0], p[1], p[2], p[3]};
+}
+
+::testing::AssertionResult near(const Color4B& got, const Color4B& want);
+
+struct Probe {
+    const char* what;
+    int x, y;
+    Color4B want;
+};
+
+void expectAt(const RgbaImage& picture, std::initializer_list<Probe> probes) {
+    for (const Probe& p : probes) EXPECT_TRUE(near(at(picture, p.x, p.y), p.want)) << p.what;
 }
 
 ::testing::AssertionResult near(const Color4B& got, const Color4B& want) {
@@ -140,12 +158,7 @@ TEST_F(Snapshots, SpritesLayersAndLabelsLandWhereTheTreePutsThem) {
     const RgbaImage picture = engine::renderRunningScene();
     ASSERT_EQ(picture.width, 800);
     ASSERT_EQ(picture.height, 480);
-    struct Probe {
-        const char* what;
-        int x, y;
-        Color4B want;
-    };
-    const Probe probes[] = {
+    expectAt(picture, {
         {"layer", 150, 20, {0, 0, 200, 255}},
         {"outside the layer", 210, 20, kBlack},
         {"half opacity, red half over the layer", 45, 50, {128, 0, 100, 255}},
@@ -171,8 +184,7 @@ TEST_F(Snapshots, SpritesLayersAndLabelsLandWhereTheTreePutsThem) {
         {"atlas, second glyph", 106, 402, kGreen},
         {"atlas, third glyph", 110, 402, kRed},
         {"atlas, after the text", 114, 402, kBlack},
-    };
-    for (const Probe& p : probes) EXPECT_TRUE(near(at(picture, p.x, p.y), p.want)) << p.what;
+    });
 
     // The TrueType text: yellow pixels inside its box, none around it.
     int inside = 0;
@@ -221,11 +233,13 @@ TEST_F(Snapshots, ADamagedImageDrawsMagentaWithOneLogLine) {
     tick(1);
     m_log.clear();
     const RgbaImage picture = engine::renderRunningScene();
-    EXPECT_TRUE(near(at(picture, 100, 240), kMagenta));
-    EXPECT_TRUE(near(at(picture, 106, 243), kMagenta));
-    EXPECT_TRUE(near(at(picture, 109, 240), kBlack));  // the node is 16 wide, centred on 100
-    EXPECT_TRUE(near(at(picture, 200, 240), kMagenta));
-    EXPECT_TRUE(near(at(picture, 300, 240), kMagenta));
+    expectAt(picture, {
+        {"damaged, centre", 100, 240, kMagenta},
+        {"damaged, near its corner", 106, 243, kMagenta},
+        {"the node is 16 wide, centred on 100", 109, 240, kBlack},
+        {"the same damaged image again", 200, 240, kMagenta},
+        {"missing image", 300, 240, kMagenta},
+    });
     int broken = 0;
     int gone = 0;
     for (const auto& line : m_log) {
@@ -254,6 +268,191 @@ TEST_F(Snapshots, OutlinesFrameEveryNodeAndNameIt) {
         for (int x = 300; x < 330; ++x) named += near(at(picture, x, y), edge) ? 1 : 0;
     }
     EXPECT_GT(named, 30);
+}
+
+TEST_F(Snapshots, NineSlicesKeepTheirCornersAndStretchTheRest) {
+    // Red corners, green edges and a blue middle, three pixels each.
+    RgbaImage nine = blankImage(9, 9);
+    paint(nine, 0, 0, 9, 9, kGreen);
+    for (int y : {0, 6}) {
+        for (int x : {0, 6}) paint(nine, x, y, 3, 3, kRed);
+    }
+    paint(nine, 3, 3, 3, 3, kBlue);
+    writeFile("fixture/nine.png", engine::encodePng(nine));
+    auto* panel = engine::Scale9Sprite::create("fixture/nine.png", engine::Rect(0, 0, 9, 9), engine::Rect(3, 3, 3, 3));
+    ASSERT_NE(panel, nullptr);
+    panel->setPreferredSize(engine::Size(30, 15));
+    panel->setAnchorPoint(Vec2(0, 0));
+    panel->setPosition(100, 100);
+    scene()->addChild(panel);
+    tick(1);
+    const RgbaImage picture = engine::renderRunningScene();
+    expectAt(picture, {
+        {"bottom-left corner", 101, 101, kRed},   {"bottom-right corner", 128, 101, kRed},
+        {"top-right corner", 128, 113, kRed},     {"corner keeps 3 pixels", 103, 101, kGreen},
+        {"bottom edge", 115, 101, kGreen},        {"left edge", 101, 107, kGreen},
+        {"middle", 115, 107, kBlue},              {"outside", 131, 107, kBlack},
+    });
+}
+
+TEST_F(Snapshots, ProgressTimersShowOnlyTheirPart) {
+    auto* radial = engine::ProgressTimer::create(Sprite::createWithSpriteFrameName("white.png"));
+    radial->setPercentage(25);  // twelve to three o'clock
+    radial->setPosition(200, 300);
+    scene()->addChild(radial);
+    auto* bar = engine::ProgressTimer::create(Sprite::createWithSpriteFrameName("white.png"));
+    bar->setType(engine::ProgressTimerType::Bar);
+    bar->setMidpoint(Vec2(0, 0.5f));
+    bar->setBarChangeRate(Vec2(1, 0));
+    bar->setPercentage(50);  // the left half
+    bar->setPosition(300, 300);
+    scene()->addChild(bar);
+    tick(1);
+    const RgbaImage picture = engine::renderRunningScene();
+    expectAt(picture, {
+        {"radial, the first quarter", 202, 302, kWhite},
+        {"radial, the last quarter", 197, 302, kBlack},
+        {"radial, the second quarter", 202, 297, kBlack},
+        {"radial, the third quarter", 197, 297, kBlack},
+        {"bar, left half low", 297, 297, kWhite},
+        {"bar, left half high", 297, 302, kWhite},
+        {"bar, right half", 302, 300, kBlack},
+    });
+}
+
+TEST_F(Snapshots, NodesInsideScaledParentsFollowTheWholeTransform) {
+    auto* holder = engine::Node::create();
+    holder->setPosition(600, 100);
+    holder->setScale(2);
+    scene()->addChild(holder);
+    Sprite* white = Sprite::createWithSpriteFrameName("white.png");  // 8 x 8, centred on the holder
+    holder->addChild(white);
+    auto* corner = engine::LayerColor::create(Color4B{255, 0, 0, 255}, 10, 10);  // placed by its corner
+    corner->setPosition(20, 0);
+    holder->addChild(corner);
+    tick(1);
+    const RgbaImage picture = engine::renderRunningScene();
+    expectAt(picture, {
+        {"scaled child, low corner", 593, 93, kWhite},
+        {"scaled child, high corner", 607, 107, kWhite},
+        {"scaled child, beside", 609, 100, kBlack},
+        {"scaled layer, low corner", 641, 101, kRed},
+        {"scaled layer, high corner", 659, 119, kRed},
+        {"scaled layer, beside", 661, 110, kBlack},
+    });
+}
+
+TEST_F(Snapshots, TileLayersDrawEachTileWithItsFlipsAndOpacity) {
+    // Tile 1: red left, blue right; tile 2 green.
+    RgbaImage tiles = blankImage(8, 4);
+    paint(tiles, 0, 0, 2, 4, kRed);
+    paint(tiles, 2, 0, 2, 4, kBlue);
+    paint(tiles, 4, 0, 4, 4, kGreen);
+    writeFile("fixture/tiles.png", engine::encodePng(tiles));
+    const std::string xml =
+        "<?xml version=\"1.0\"?><map version=\"1.2\" orientation=\"orthogonal\" width=\"3\" height=\"2\" "
+        "tilewidth=\"4\" tileheight=\"4\"><tileset firstgid=\"1\" name=\"t\" tilewidth=\"4\" tileheight=\"4\">"
+        "<image source=\"fixture/tiles.png\" width=\"8\" height=\"4\"/></tileset>"
+        "<layer name=\"ground\" width=\"3\" height=\"2\"><data encoding=\"csv\">1,2147483649,0,2,0,1</data></layer>"
+        "<layer name=\"veil\" width=\"3\" height=\"2\" opacity=\"0.5\"><data encoding=\"csv\">0,0,2,0,0,0</data></layer>"
+        "</map>";
+    auto* map = engine::TMXTiledMap::createWithXML(xml, m_tempDir);
+    ASSERT_NE(map, nullptr);
+    map->setPosition(400, 200);
+    scene()->addChild(map);
+    tick(1);
+    const RgbaImage picture = engine::renderRunningScene();
+    // Row 0 (the top, y 204..208): tile 1, tile 1 mirrored, the half-opaque green alone.
+    expectAt(picture, {
+        {"tile 1, left", 400, 206, kRed},
+        {"tile 1, right", 403, 206, kBlue},
+        {"mirrored tile 1, left", 404, 206, kBlue},
+        {"mirrored tile 1, right", 407, 206, kRed},
+        {"half-opaque tile 2 alone", 409, 206, {0, 100, 0, 255}},
+    });
+    // Row 1 (y 200..204): green, nothing, tile 1.
+    expectAt(picture, {
+        {"tile 2", 401, 201, kGreen},
+        {"no tile", 405, 201, kBlack},
+        {"tile 1 again, left", 408, 201, kRed},
+        {"tile 1 again, right", 411, 201, kBlue},
+    });
+}
+
+TEST_F(Snapshots, BitmapLabelsAndParticlesDrawFromTheirFiles) {
+    auto* text = engine::LabelBMFont::create("HI", "engine/sample.fnt");
+    ASSERT_TRUE(text->isFontLoaded());
+    text->setPosition(200, 240);
+    scene()->addChild(text);
+    auto* sparks = engine::ParticleSystem::create("engine/forever.plist");
+    ASSERT_NE(sparks, nullptr);
+    sparks->setPosition(600, 240);
+    scene()->addChild(sparks);
+    tick(20);
+    ASSERT_GT(sparks->getParticleCount(), 0u);
+    const RgbaImage picture = engine::renderRunningScene();
+    auto lit = [&](int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) n += near(at(picture, x, y), kBlack) ? 0 : 1;
+        }
+        return n;
+    };
+    const engine::Rect box = text->getBoundingBox();
+    const int inText = lit(static_cast<int>(box.getMinX()), static_cast<int>(box.getMinY()),
+                           static_cast<int>(box.getMaxX()), static_cast<int>(box.getMaxY()));
+    EXPECT_GT(inText, 10);
+    EXPECT_EQ(lit(0, 0, 800, 480) - inText - lit(500, 140, 700, 340), 0);  // nothing but the two
+    EXPECT_GT(lit(560, 200, 640, 300), 0);  // the points, over the emitter
+}
+
+TEST_F(Snapshots, AFadeShowsTheSceneOfTheMomentUnderItsCover) {
+    scene()->addChild(engine::LayerColor::create(Color4B{200, 0, 0, 255}));
+    tick(1);
+    engine::Scene* next = engine::Scene::create();
+    next->addChild(engine::LayerColor::create(Color4B{0, 0, 200, 255}));
+    auto* fade = engine::TransitionFade::create(1.0f, next);
+    engine::Director::getInstance()->replaceScene(fade);
+    tick(16);
+    ASSERT_FALSE(fade->isShowingInScene());
+    const unsigned cover = fade->getCoverOpacity();
+    ASSERT_GT(cover, 0u);
+    ASSERT_LT(cover, 255u);
+    const uint8_t red = static_cast<uint8_t>((200u * (255u - cover) + 127u) / 255u);
+    EXPECT_TRUE(near(at(engine::renderRunningScene(), 400, 240), Color4B{red, 0, 0, 255}));
+    tick(30);
+    ASSERT_TRUE(fade->isShowingInScene());
+    const Color4B later = at(engine::renderRunningScene(), 400, 240);
+    EXPECT_EQ(later.r, 0);
+    EXPECT_GT(later.b, 0);
+}
+
+// The generated pack is meant to be looked at: every sheet frame a flat colour of its own with a
+// darker one-pixel border, so neighbours in a picture tell apart.
+TEST_F(Snapshots, SamplePackFramesHaveColoursOfTheirOwnAndADarkerBorder) {
+    auto* frames = engine::SpriteFrameCache::getInstance();
+    ASSERT_TRUE(frames->addSpriteFramesWithFile("pic/text_ui1.plist"));
+    std::vector<Color4B> seen;
+    for (const char* name : {"kaishi1.png", "kaishi2.png", "fengmianzi1.png", "fanhui.png", "an_shezhi.png"}) {
+        engine::SpriteFrame* frame = frames->getSpriteFrameByName(name);
+        ASSERT_NE(frame, nullptr) << name;
+        const engine::Data bytes = engine::FileUtils::getInstance()->getFileData(frame->getTexture()->getFullPath());
+        std::string error;
+        const auto sheet = engine::decodePng(bytes.bytes(), bytes.size(), &error);
+        ASSERT_TRUE(sheet) << error;
+        const int x = static_cast<int>(frame->getRect().origin.x);
+        const int y = static_cast<int>(frame->getRect().origin.y);
+        const uint8_t* border = sheet->at(x, y);
+        const uint8_t* inside = sheet->at(x + 1, y + 1);
+        const uint8_t* far = sheet->at(x + static_cast<int>(frame->getRect().size.width) - 2, y + 1);
+        EXPECT_EQ(inside[3], 255) << name;
+        EXPECT_TRUE(std::equal(inside, inside + 3, far)) << name << ": one flat colour";
+        EXPECT_LT(border[0] + border[1] + border[2], inside[0] + inside[1] + inside[2]) << name;
+        const Color4B colour{inside[0], inside[1], inside[2], 255};
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), colour), 0) << name << ": a colour of its own";
+        EXPECT_FALSE(near(colour, kMagenta)) << name;
+        seen.push_back(colour);
+    }
 }
 
 // ---- the codec ------------------------------------------------------------------------------
