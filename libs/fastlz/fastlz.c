@@ -216,6 +216,12 @@ int fastlz_compress_level(int level, const void* input, int length, void* output
 LZ_INLINE void copyMatch(uint8_t* dst, const uint8_t* src, size_t len, size_t distance, size_t room) {
     uint8_t* const end = dst + len;
     if (LZ_LIKELY(room >= len + LZ_COPY_STEP)) {
+        if (distance == 0 && len <= 16) {
+            const uint64_t run = *src * 0x0101010101010101ull;
+            memcpy(dst, &run, 8);
+            memcpy(dst + 8, &run, 8);
+            return;
+        }
         if (LZ_LIKELY(distance >= 7)) {
             /* The source stays a whole word behind, so each word reads only finished bytes. */
             memcpy(dst, src, 8);
@@ -241,22 +247,22 @@ LZ_INLINE void copyMatch(uint8_t* dst, const uint8_t* src, size_t len, size_t di
             }
             return;
         }
-        if (distance > 0) {
-            /* A period of 2 to 7 bytes: past the first 8 bytes, a whole number of periods at least 8
-             * back holds the same bytes, so the rest can go in words. */
-            const size_t period = distance + 1;
-            const size_t back = period * ((8 + period - 1) / period);
-            size_t i;
-            for (i = 0; i < 8; ++i) dst[i] = src[i];
-            for (dst += 8; dst < end; dst += 8) memcpy(dst, dst - back, 8);
-            return;
-        }
     }
     if (distance == 0) {
         memset(dst, *src, len);
     } else if (distance >= 7) {
         for (; end - dst >= 8; dst += 8, src += 8) memcpy(dst, src, 8);
         while (dst < end) *dst++ = *src++;
+    } else if (len >= 16) {
+        /* A period of 2 to 7 bytes: past the first 8 bytes, a whole number of periods at least 8 back
+         * holds the same bytes, so the rest can go in words. */
+        const size_t period = distance + 1;
+        const size_t back = period * ((8 + period - 1) / period);
+        uint8_t* const wordEnd = end - 8;
+        size_t i;
+        for (i = 0; i < 8; ++i) dst[i] = src[i];
+        for (dst += 8; dst <= wordEnd; dst += 8) memcpy(dst, dst - back, 8);
+        for (; dst < end; ++dst) *dst = *(dst - back);
     } else {
         while (dst < end) *dst++ = *src++;
     }

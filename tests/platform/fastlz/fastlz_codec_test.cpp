@@ -320,21 +320,31 @@ TEST(FastlzDecompress, ReadsEveryMatchForm) {
     }
 }
 
+// Every period from 1 to 17 bytes, short and long, with exactly the room needed and with room to
+// spare (the decoder copies in words when it has room).
 TEST(FastlzDecompress, OverlappingMatchesRepeatForwards) {
     struct Case {
         int level;
         std::size_t length;
         std::size_t distance;
     };
-    for (const Case c : {Case{1, 10, 2}, Case{2, 10, 2}, Case{1, 264, 0}, Case{2, 100000, 0}, Case{2, 1000, 1}}) {
-        SCOPED_TRACE("length " + std::to_string(c.length) + ", distance " + std::to_string(c.distance));
-        const Bytes seed{'a', 'b', 'c'};
-        const Bytes stream = StreamBuilder(c.level).literals(seed).match(c.length, c.distance).build();
-        Bytes expected = seed;
-        for (std::size_t i = 0; i < c.length; ++i) expected.push_back(expected[expected.size() - c.distance - 1]);
-        const auto out = decompress(stream, expected.size());
-        ASSERT_TRUE(out.has_value());
-        EXPECT_EQ(*out, expected);
+    std::vector<Case> cases = {{1, 10, 2}, {2, 10, 2}, {1, 264, 0}, {2, 100000, 0}, {2, 1000, 1}};
+    for (std::size_t distance = 0; distance <= 16; ++distance) {
+        for (const std::size_t length : {3u, 8u, 15u, 16u, 17u, 23u, 100u, 264u}) cases.push_back({1, length, distance});
+        cases.push_back({2, 5000, distance});
+    }
+    const Bytes seed = noise(40, 9);
+    for (const Case c : cases) {
+        for (const std::size_t spare : {0u, 300u}) {
+            SCOPED_TRACE("level " + std::to_string(c.level) + ", length " + std::to_string(c.length) + ", distance " +
+                         std::to_string(c.distance) + ", spare room " + std::to_string(spare));
+            const Bytes stream = StreamBuilder(c.level).literals(seed).match(c.length, c.distance).build();
+            Bytes expected = seed;
+            for (std::size_t i = 0; i < c.length; ++i) expected.push_back(expected[expected.size() - c.distance - 1]);
+            const auto out = decompress(stream, expected.size() + spare);
+            ASSERT_TRUE(out.has_value());
+            EXPECT_EQ(*out, expected);
+        }
     }
 }
 
