@@ -136,6 +136,34 @@ TEST_F(HostRunTest, LifeCycleEventsComeAsFlagsOnTheirFrame) {
                                        DesktopHost::kForeground | DesktopHost::kContextLost, 0}));
 }
 
+TEST_F(HostRunTest, EachLifeCycleEventLeavesOneInformationLine) {
+    const std::string script = writeScript("60 background\n65 foreground\n68 context-lost\n");
+    DesktopHost& host = DesktopHost::instance();
+    ASSERT_EQ(configure({"--script", script}), 0);
+    testing::internal::CaptureStdout();
+    bootToMenu(host);
+    bool pausedBetween = false;
+    while (host.framesRun() < 70) {
+        ASSERT_TRUE(host.runFrame());
+        if (host.framesRun() == 63) pausedBetween = engine::Director::getInstance()->isPaused();
+    }
+    const std::vector<std::string> printed = lines(testing::internal::GetCapturedStdout());
+    EXPECT_TRUE(pausedBetween);
+    EXPECT_FALSE(engine::Director::getInstance()->isPaused());
+    const std::vector<std::string> expected = {
+        "I/AppDelegate: did enter background: music and director paused",
+        "I/AppDelegate: will enter foreground: music and director resumed",
+    };
+    std::vector<std::string> seen;
+    for (const std::string& l : printed) {
+        if (l.rfind("I/AppDelegate: ", 0) == 0) seen.push_back(l);
+    }
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(std::count_if(printed.begin(), printed.end(),
+                            [](const std::string& l) { return l.rfind("I/Renderer: GL context restored: ", 0) == 0; }),
+              1);
+}
+
 TEST_F(HostRunTest, SigtermStopsAfterTheFrameSavesAndPrintsTheExitLineLast) {
     DesktopHost& host = DesktopHost::instance();
     ASSERT_EQ(configure(), 0);

@@ -358,4 +358,39 @@ TEST_F(NodeTest, DescribeGivesTheDumpLine) {
     EXPECT_EQ(testsupport::findByClass(root, "HeroMarker")->getTag(), 9);
 }
 
+TEST_F(NodeTest, DumpLinesCarryScaleRotationOpacityAndColourWhereTheyDiffer) {
+    Node* plain = Node::create();
+    plain->setScaleY(0.5f);
+    EXPECT_EQ(plain->describe(), "Node tag=-1 z=0 pos=0,0 visible=1 scale=1,0.5");
+    plain->setScale(1.0f);
+    plain->setRotation(-90.25f);
+    EXPECT_EQ(plain->describe(), "Node tag=-1 z=0 pos=0,0 visible=1 rot=-90.25");
+
+    Sprite* sprite = Sprite::create();
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->describe().find("opacity"), std::string::npos);  // defaults stay out
+    EXPECT_EQ(sprite->describe().find("color"), std::string::npos);
+    sprite->setScale(-2.0f, 3.0f);  // a mirrored sprite shows its sign
+    sprite->setRotation(45.0f);
+    sprite->setOpacity(0);
+    sprite->setColor(Color3B{255, 0, 16});
+    EXPECT_EQ(sprite->describe(), "Sprite tag=-1 z=0 pos=0,0 visible=1 scale=-2,3 rot=45 opacity=0 color=255,0,16");
+
+    // A fade can be followed frame by frame in the dump.
+    Scene* scene = Scene::create();
+    Sprite* fading = Sprite::create();
+    scene->addChild(fading);
+    runScene(scene);
+    fading->runAction(FadeOut::create(1.0f));
+    tick(31);
+    const std::string half = fading->describe();
+    const size_t at = half.find(" opacity=");
+    ASSERT_NE(at, std::string::npos) << half;
+    const int opacity = std::stoi(half.substr(at + 9));
+    EXPECT_GT(opacity, 100) << half;
+    EXPECT_LT(opacity, 155) << half;
+    tick(40);
+    EXPECT_NE(fading->describe().find(" opacity=0"), std::string::npos) << fading->describe();
+}
+
 }  // namespace

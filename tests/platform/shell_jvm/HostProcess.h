@@ -1,0 +1,44 @@
+#pragma once
+// A desktop host run in a process of its own, as a user starts it: its stdout and stderr read as they
+// come, signals sent to it, its exit status collected.
+#include <sys/types.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace hosttest {
+
+class HostProcess {
+public:
+    ~HostProcess();
+    // Starts argv[0] with the arguments; false when it cannot start.
+    bool start(const std::vector<std::string>& argv);
+    // Reads until a stdout line contains the text; false when the run ends or the time is up first.
+    bool waitForLine(const std::string& text, std::chrono::seconds timeout);
+    void sendSignal(int sig);
+    // Reads to the end and reaps the process: the exit status, or 128 + the signal that ended it,
+    // or -1 when it did not end in time (it is then killed).
+    int wait(std::chrono::seconds timeout);
+
+    const std::string& out() const { return m_out; }
+    const std::string& err() const { return m_err; }
+    std::vector<std::string> outLines() const;
+
+private:
+    // One poll round of up to the given milliseconds; false once both pipes are closed.
+    bool pump(int millis);
+
+    pid_t m_pid = -1;
+    int m_outFd = -1;
+    int m_errFd = -1;
+    std::string m_out;
+    std::string m_err;
+};
+
+// The Java shell as scripts/run.sh starts it, with these host options after its own.
+std::vector<std::string> javaShell(const std::vector<std::string>& options);
+// The C++ host, without a JVM.
+std::vector<std::string> cppHost(const std::vector<std::string>& options);
+
+}  // namespace hosttest
