@@ -16,6 +16,8 @@ extern "C" {
  * Compresses `length` bytes at `input` into `output` at `level` 1 or 2.
  * `output` must hold at least max(66, length + length / 20) bytes.
  * Returns the compressed size; 0 for an unknown level, a negative length or empty input.
+ * Every stream ends in a literal run, as the library's own streams do: its decoder refuses a stream
+ * whose last instruction is a far match.
  */
 int fastlz_compress_level(int level, const void* input, int length, void* output);
 
