@@ -155,10 +155,14 @@ private:
         if (det == 0.0f || !std::isfinite(det)) return;  // scaled to nothing
         const Rect screen = toWorld.applyToRect(local);
         const int height = m_picture.height;
-        const int x0 = std::max(0, static_cast<int>(std::floor(screen.getMinX())));
-        const int x1 = std::min(m_picture.width, static_cast<int>(std::ceil(screen.getMaxX())));
-        const int y0 = std::max(0, static_cast<int>(std::floor(screen.getMinY())));
-        const int y1 = std::min(height, static_cast<int>(std::ceil(screen.getMaxY())));
+        // Clamped before the conversion: a node flung far off (or to infinity) covers nothing here.
+        const auto cell = [](float v, int limit) {
+            return std::isnan(v) ? 0 : static_cast<int>(std::clamp(v, 0.0f, static_cast<float>(limit)));
+        };
+        const int x0 = cell(std::floor(screen.getMinX()), m_picture.width);
+        const int x1 = cell(std::ceil(screen.getMaxX()), m_picture.width);
+        const int y0 = cell(std::floor(screen.getMinY()), height);
+        const int y1 = cell(std::ceil(screen.getMaxY()), height);
         if (x0 >= x1 || y0 >= y1) return;
         const AffineTransform back = toWorld.inverse();
         const float minX = local.getMinX();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 #include "DrawingWorld.h"
 #include "engine/core/Layer.h"
@@ -248,6 +249,28 @@ TEST_F(Snapshots, ADamagedImageDrawsMagentaWithOneLogLine) {
     }
     EXPECT_EQ(broken, 1);
     EXPECT_EQ(gone, 1);
+}
+
+TEST_F(Snapshots, NodesFlungOutOfRangeDrawNothingAndBreakNothing) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    put("pair.png", inf, 100);
+    put("pair.png", 100, -inf);
+    put("pair.png", 3e9f, 3e9f);
+    put("pair.png", 200, 200)->setScale(nan);
+    put("pair.png", 300, 200)->setScale(1e30f);
+    put("pair.png", 400, 200)->setRotation(inf);
+    put("pair.png", 500, 200)->setScale(0);
+    auto* text = engine::LabelTTF::create("far", "Arial", 20);
+    text->setPosition(-inf, nan);
+    scene()->addChild(text);
+    tick(1);
+    engine::SnapshotOptions options;
+    options.outlines = true;
+    EXPECT_EQ(engine::renderRunningScene(options).pixels.size(), 800u * 480u * 4u);
+    const RgbaImage picture = engine::renderRunningScene();
+    expectAt(picture, {{"where the NaN-scaled one stands", 200, 200, kBlack},
+                       {"where the zero-scaled one stands", 500, 200, kBlack}});
 }
 
 TEST_F(Snapshots, OutlinesFrameEveryNodeAndNameIt) {
