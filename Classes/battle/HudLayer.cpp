@@ -1,6 +1,9 @@
 #include "battle/HudLayer.h"
 
+#include "battle/Sp01Boss.h"
+#include "battle/StageScene.h"
 #include "engine/draw/Sprite.h"
+#include "engine/system/Log.h"
 
 HudLayer::~HudLayer() {
     engine::safeRelease(m_pHP_green);
@@ -17,6 +20,13 @@ bool HudLayer::init() {
 }
 
 void HudLayer::update(float /*dt*/) {}
+
+void HudLayer::showManySSCome() {
+    ++m_nWaveBannerShown;
+    const StageScene* stage = StageScene::stageScene;
+    const int32_t wave = stage && stage->getm_pSp01Boss() ? stage->getm_pSp01Boss()->getm_nXianShiWaveNum() : 0;
+    engine::logf(engine::LogLevel::Info, "HudLayer", "wave banner: %d", wave);
+}
 
 void HudLayer::showGamewinDialog() {
     ++m_nWinShown;

@@ -24,6 +24,9 @@ public:
     virtual SimpleDPadDelegate* getm_pDelegate() const { return m_pDelegate; }
     engine::Sprite* getm_pHP_green() const { return m_pHP_green; }
 
+    // The wave banner at the start of every wave after the first.
+    void showManySSCome();
+    int32_t getWaveBannerCount() const { return m_nWaveBannerShown; }
     void showGamewinDialog();
     void showGameFailedDialog();
     // How often each end was handed over (the dialogs read the same moment).
@@ -37,5 +40,6 @@ private:
     SimpleDPadDelegate* m_pDelegate = nullptr;
     engine::Sprite* m_pHP_green = nullptr;
     int32_t m_nWinShown = 0;
+    int32_t m_nWaveBannerShown = 0;
     int32_t m_nFailedShown = 0;
 };

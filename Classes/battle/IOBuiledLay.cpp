@@ -108,6 +108,11 @@ bool IOBuiledLay::checkRequiredGroups(const std::string& tmxFile) const {
             return false;
         }
     }
+    // Enemies spawn at the entries; a group without "entry1" has none.
+    if (!m_pTileMap->objectGroupNamed("entry")->objectNamed("entry1")) {
+        engine::logError("IOBuiledLay", "map " + tmxFile + ": The map must have at least one entry point");
+        return false;
+    }
     if (!m_pTileMap->objectGroupNamed("hero")->objectNamed("out1")) {
         engine::logError("IOBuiledLay", "map " + tmxFile + " has no hero point \"out1\"");
         return false;
@@ -280,6 +285,14 @@ void IOBuiledLay::readEntriesAndHero() {
     }
     const engine::ValueMap hero = toMapSpace(*m_pTileMap->objectGroupNamed("hero")->objectNamed("out1"));
     m_pHeroPos = {hero.floatFor("x"), hero.floatFor("y")};
+}
+
+std::vector<engine::ValueMap> IOBuiledLay::getTurretPoints() const {
+    std::vector<engine::ValueMap> points;
+    const engine::TMXObjectGroup* group = m_pTileMap ? m_pTileMap->objectGroupNamed("paota_point") : nullptr;
+    if (!group) return points;
+    for (const engine::ValueMap& raw : group->getObjects()) points.push_back(toMapSpace(raw));
+    return points;
 }
 
 void IOBuiledLay::readWalls() {

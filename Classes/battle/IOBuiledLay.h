@@ -102,6 +102,8 @@ public:
     const std::vector<engine::Rect>& getPeopleWalls() const { return m_vPeopleWalls; }
     const std::vector<engine::Rect>& getBulletWalls() const { return m_vBulletWalls; }
     const std::vector<engine::Vec2>& getGunGiftPoints() const { return m_vGiftPoints; }
+    // The objects of the optional group "paota_point" in group order, "x" and "y" in map space.
+    std::vector<engine::ValueMap> getTurretPoints() const;
 
     // The gun of a gift id (1-6), -1 for any other id.
     static int gunOfGiftId(int32_t giftId);

@@ -302,6 +302,10 @@ void StageScene::initDropPoint(int32_t number, int32_t waitFrames) {
     m_pSp01PP->createDropPointGoods(point->getm_pDropGood(), at, at, waitFrames);
 }
 
+void StageScene::showTextDialog(const std::string& keys, bool pause) {
+    engine::logf(engine::LogLevel::Info, "StageScene", "story dialog: keys=%s pause=%d", keys.c_str(), pause ? 1 : 0);
+}
+
 // ---- win, loss, revival, leaving -----------------------------------------------------------------
 
 void StageScene::do_GameWin() {

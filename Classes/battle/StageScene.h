@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <string>
 
 #include "cloud/PlayfabHelper.h"
 #include "battle/SimpleDPadDelegate.h"
@@ -126,6 +127,8 @@ public:
     void doSmtFromGameToUI();
     // Places the good of drop point `number` (from 1) after `waitFrames`.
     void initDropPoint(int32_t number, int32_t waitFrames);
+    // A story dialog over the keys `keys` ("," between them); `pause` holds the battle meanwhile.
+    void showTextDialog(const std::string& keys, bool pause);
 
     // Bomb sequencer, boosts, arrow and zombie sounds (the skills fill in here).
     void startBombSequence(int32_t rings, float interval);

@@ -11,6 +11,7 @@
 #include "battle/IOBuiledLay.h"
 #include "battle/LoadingLayer.h"
 #include "battle/Sp01Boss.h"
+#include "battle/darklayerba.h"
 #include "engine/system/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
@@ -75,7 +76,7 @@ TEST_F(LoadingTest, BuildsTheBattleInItsFrames) {
     EXPECT_EQ(map->getm_pNearestSp01Tou()->getFrameName(), "jiantou01.png");
     EXPECT_NE(stage->getm_pWeaponManager(), nullptr);
     ASSERT_NE(stage->getm_pSp01Boss(), nullptr);
-    EXPECT_GE(stage->getm_pSp01Boss()->getWaveNum(), 1);
+    EXPECT_GE(stage->getm_pSp01Boss()->getm_pdarklayerba()->getm_nWaveNum(), 1);
     EXPECT_TRUE(logContains("m_nLoadingProgress=20------start-8"));
     EXPECT_TRUE(logContains("m_nLoadingProgress=20------end"));
     EXPECT_EQ(stage->getm_pHud(), nullptr);

@@ -237,6 +237,7 @@ TEST_F(MapTest, MapsThatAreNotLevelsAreRefusedWithAReason) {
         {"map/level12.tmx", "\"collide_bullet\""}, {"map/level13.tmx", "\"hero\""},
         {"map/level14.tmx", "map/level14.tmx"},    {"map/level17.tmx", "\"out1\""},
         {"map/level18.tmx", "\"entry\""},          {"map/level99.tmx", "map/level99.tmx"},
+        {"map/level19.tmx", "The map must have at least one entry point"},
     };
     for (const Case& c : cases) {
         clearLog();

@@ -11,6 +11,7 @@
 #include "battle/MapDepth.h"
 #include "ui/MessageAlert.h"
 #include "battle/Sp01Boss.h"
+#include "battle/darklayerba.h"
 #include "actors/WeaponManager.h"
 #include "engine/system/AudioEngine.h"
 #include "engine/core/Scene.h"
@@ -70,14 +71,14 @@ TEST_F(StageTest, RunningStateMovesTheCameraAndSortsTheHero) {
     oneFrameIn(kGameStateRunning);
     EXPECT_EQ(hero->getZOrder(), 2147483647 - 50);
     EXPECT_EQ(map->getPosition(), (engine::Vec2{0, 0}));
-    EXPECT_GT(stage->getm_pSp01Boss()->getRunTime(), 0.0f);
+    EXPECT_GT(stage->getm_pSp01Boss()->getm_pdarklayerba()->getm_fHasRunTime(), 0.0f);
     // Won: nothing moves any more, only the cloud poll runs.
     hero->setPosition(640.0f, 320.0f);
-    const float clock = stage->getm_pSp01Boss()->getRunTime();
+    const float clock = stage->getm_pSp01Boss()->getm_pdarklayerba()->getm_fHasRunTime();
     oneFrameIn(kGameStateWin);
     EXPECT_EQ(hero->getZOrder(), 2147483647 - 50);
     EXPECT_EQ(map->getPosition(), (engine::Vec2{0, 0}));
-    EXPECT_EQ(stage->getm_pSp01Boss()->getRunTime(), clock);
+    EXPECT_EQ(stage->getm_pSp01Boss()->getm_pdarklayerba()->getm_fHasRunTime(), clock);
 }
 
 TEST_F(StageTest, TheBombSequencerPlaysItsRingsThenStops) {
@@ -187,14 +188,14 @@ TEST_F(StageTest, RevivalRestoresOnlyTheHero) {
     hero->setm_fHP(10.0f);
     hero->doHPAction();
     EXPECT_TRUE(hero->isLowHealthWarningOn());
-    const float clock = stage->getm_pSp01Boss()->getRunTime();
+    const float clock = stage->getm_pSp01Boss()->getm_pdarklayerba()->getm_fHasRunTime();
     stage->rebirthHero();
     EXPECT_EQ(stage->getm_nGameState(), kGameStateRunning);
     EXPECT_FLOAT_EQ(hero->getm_fHP(), hero->getm_fMaxHP());
     EXPECT_FLOAT_EQ(hud->getm_pHP_green()->getScaleX(), 1.0f);
     EXPECT_TRUE(hero->isHeroHasAHeroState(0));
     EXPECT_FALSE(hero->isLowHealthWarningOn());
-    EXPECT_EQ(stage->getm_pSp01Boss()->getRunTime(), clock);
+    EXPECT_EQ(stage->getm_pSp01Boss()->getm_pdarklayerba()->getm_fHasRunTime(), clock);
     tick(181);  // the 3-second protection runs out
     EXPECT_FALSE(hero->isHeroHasAHeroState(0));
 }

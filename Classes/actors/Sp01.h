@@ -1,0 +1,142 @@
+#pragma once
+// One enemy on the battle map. The director's pools build every enemy while the level loads;
+// each spawn re-arms a pooled one with `rebirth` (stats by its spawn name, hidden for its entry
+// wait of frames), the director updates it every frame and takes it off the map once its remove
+// flag is set. Damage, death, steering and the bosses fill in here.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "actors/ActionSprite.h"
+#include "animation/KeyFrameEventProtocol.h"
+#include "engine/core/Geometry.h"
+
+struct EnemyInfoEntry;
+class MigSpriteNode;
+
+// The enemy kinds, named by their animation files.
+enum Sp01Kind : int32_t {
+    kSp01KindNone = -1,
+    kSp01Chef = 0,
+    kSp01Dama = 1,
+    kSp01Boy = 2,
+    kSp01Girl = 3,
+    kSp01Dog = 4,
+    kSp01BoyMax = 5,
+    kSp01Police = 6,
+    kSp01PoliceMax = 7,
+    kSp01Worker = 8,
+    kSp01Zombie = 9,
+    kSp01ZombieMax = 10,
+    kSp01WorkerMax = 11,
+    kSp01Boss01 = 12,
+    kSp01Boss2 = 13,
+    kSp01Zhizhu = 14,
+    kSp01Boss03 = 15,
+};
+inline constexpr int32_t kSp01KindCount = 16;
+
+// The enemy's states (the ones the director and the pools rely on).
+enum ActionState_Sp01 : int32_t {
+    kSp01StateWaiting = 0,
+    kSp01StateWalk = 1,
+    kSp01StateDie = 4,
+    kSp01StateDisappear = 5,
+    kSp01StateSplit = 19,
+    kSp01StateUnarmed = 20,
+};
+
+class Sp01 : public ActionSprite, public KeyFrameEventProtocol {
+public:
+    // A new enemy of the kind in the release pool; null when init fails.
+    static Sp01* create(int32_t kind, float delay);
+    ~Sp01() override;
+
+    // The freeze look: blue and standing still.
+    static constexpr engine::Color3B kFrozenTint{41, 133, 209};
+    static constexpr engine::Color3B kNoTint{255, 255, 255};
+    // Points closer than this to a map edge cannot be hurt.
+    static constexpr float kEdgeMargin = 5.0f;
+
+    virtual int32_t getm_eCurActionState() const { return m_eCurActionState; }
+    virtual void setm_eCurActionState(int32_t state) { m_eCurActionState = state; }
+    virtual int32_t getm_eDirection() const { return m_eDirection; }
+    virtual void setm_eDirection(int32_t direction) { m_eDirection = direction; }
+    virtual MigSpriteNode* getm_pAnim() const { return m_pAnim; }
+    virtual void setm_pAnim(MigSpriteNode* anim);
+    virtual bool getm_bRemove() const { return m_bRemove; }
+    virtual void setm_bRemove(bool remove) { m_bRemove = remove; }
+    virtual int32_t getm_nSp01PauseCount() const { return m_nSp01PauseCount; }
+    virtual void setm_nSp01PauseCount(int32_t n) { m_nSp01PauseCount = n; }
+    virtual bool init(int32_t kind, float delay);
+    void KeyFrameEvent(MigSpriteNode* node, KeyFrameEventParameter* parameter) override;
+    void animationDone(MigSpriteNode* node) override;
+    virtual int32_t getm_nHP() const { return m_nHP; }
+    virtual void setm_nHP(int32_t hp) { m_nHP = hp; }
+    virtual int32_t getm_nIDInSp01Info() const { return m_nIDInSp01Info; }
+    virtual void setm_nIDInSp01Info(int32_t id) { m_nIDInSp01Info = id; }
+    virtual int32_t getm_nVariationCount() const { return m_nVariationCount; }
+    virtual void setm_nVariationCount(int32_t n) { m_nVariationCount = n; }
+
+    // Re-arms a pooled enemy for a spawn: the stats of `spawnName`, hidden in state 0 until
+    // `entryFrames` frames have passed.
+    virtual void rebirth(float entryFrames, std::string_view spawnName);
+    // The stats of an enemy-table entry (UISetLayerb::setSp01Info).
+    virtual void setEnemyInfo(const EnemyInfoEntry& info);
+    // The director's per-frame call.
+    void update(float dt) override;
+    virtual void changeAction(int32_t state, int32_t direction, bool force);
+    // Waiting, dying, finished, or at a map edge.
+    virtual bool bCanNotHurt() const;
+    // One hit with a DamageSourceId.
+    virtual void changeToHurt(int32_t source);
+
+    // The freeze look on one enemy, and back.
+    static void pauseASp01(Sp01* enemy);
+    static void resumeASp01(Sp01* enemy);
+
+    int32_t getKind() const { return m_nClass_Id; }
+    // The spawn name of the last re-arm.
+    const std::string& getSpawnName() const { return m_sSpawnName; }
+    int32_t getMaxHP() const { return m_nMaxHP; }
+    float getHurtToHero() const { return m_fHurtToHero; }
+    float getMoveSpeed() const { return m_fMoveSpeed; }
+    int32_t getElite() const { return m_nElite; }
+    // Drop values: chance in percent, most, fewest.
+    int32_t getCoinChance() const { return m_nCoinChance; }
+    int32_t getCoinMax() const { return m_nCoinMax; }
+    int32_t getCoinMin() const { return m_nCoinMin; }
+    int32_t getSunshineChance() const { return m_nSunshineChance; }
+    int32_t getSunshineMax() const { return m_nSunshineMax; }
+    int32_t getSunshineMin() const { return m_nSunshineMin; }
+    int32_t getHPBeforeHurt() const { return m_nHPBeforeHurt; }
+
+protected:
+    Sp01() = default;
+    using ActionSprite::init;
+    // Within kEdgeMargin of the map's edges, where nothing is hurt.
+    bool isNearMapEdge() const;
+
+    int32_t m_eCurActionState = kSp01StateUnarmed;
+    int32_t m_eDirection = 5;
+    MigSpriteNode* m_pAnim = nullptr;
+    bool m_bRemove = false;
+    int32_t m_nSp01PauseCount = -1;
+    int32_t m_nCoinChance = 0;
+    int32_t m_nCoinMax = 0;
+    int32_t m_nCoinMin = 0;
+    int32_t m_nHuojiantong = 0;
+    int32_t m_nJiatelin = 0;
+    int32_t m_nSunshineChance = 0;
+    int32_t m_nSunshineMax = 0;
+    int32_t m_nSunshineMin = 0;
+    float m_fHurtToHero = 0.0f;
+    int32_t m_nElite = 0;
+    float m_fMoveSpeed = 0.0f;
+    int32_t m_nHP = 0;
+    int32_t m_nMaxHP = 0;
+    int32_t m_nHPBeforeHurt = 0;
+    int32_t m_nIDInSp01Info = 0;
+    int32_t m_nVariationCount = 0;
+    std::string m_sSpawnName;
+};
