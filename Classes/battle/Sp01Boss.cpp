@@ -367,22 +367,21 @@ void Sp01Boss::initPauseSp01() {
 
 // ---- questions ------------------------------------------------------------------------------------
 
-void Sp01Boss::hurtSp01_from_fullScreenBomb(const engine::Vec2& point, int32_t radius) {
+void Sp01Boss::hurtActiveSp01s(const engine::Vec2& point, int32_t radius, int32_t source) {
     for (engine::Ref* r : *m_pSp01s) {
         Sp01* enemy = asSp01(r);
         if (!enemy->bCanNotHurt() && enemy->getPosition().distance(point) <= static_cast<float>(radius)) {
-            enemy->changeToHurt(kBombSource);
+            enemy->changeToHurt(source);
         }
     }
 }
 
+void Sp01Boss::hurtSp01_from_fullScreenBomb(const engine::Vec2& point, int32_t radius) {
+    hurtActiveSp01s(point, radius, kBombSource);
+}
+
 void Sp01Boss::hurtSp01_from_rpg(const engine::Vec2& point, int32_t radius) {
-    for (engine::Ref* r : *m_pSp01s) {
-        Sp01* enemy = asSp01(r);
-        if (!enemy->bCanNotHurt() && enemy->getPosition().distance(point) <= static_cast<float>(radius)) {
-            enemy->changeToHurt(kRocketSource);
-        }
-    }
+    hurtActiveSp01s(point, radius, kRocketSource);
     if (!m_pPTSp01s) return;
     for (const auto& [name, r] : *m_pPTSp01s) {
         auto* turret = static_cast<Turret*>(r);

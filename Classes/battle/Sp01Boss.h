@@ -135,6 +135,8 @@ private:
     static void resort(engine::Node* actor, int32_t depth);
     static bool rollDrop(int32_t chance, int32_t most, int32_t fewest, int32_t* count);
     void updateTurrets(float dt);
+    // Every hurtable active enemy within `radius` takes one hit from `source`.
+    void hurtActiveSp01s(const engine::Vec2& point, int32_t radius, int32_t source);
 
     engine::Array* m_pSp01s = nullptr;
     engine::Dictionary* m_pPTSp01s = nullptr;

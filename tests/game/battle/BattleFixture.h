@@ -75,20 +75,23 @@ protected:
     UISetLayerb* state = nullptr;
 };
 
-// A battle on the fixture level "map/level11.tmx" with its waves "out/out11.plist"; what the
-// fixtures lack (animations, sheets) comes from the generated pack, searched behind them.
+// A battle on the fixture level "map/level11.tmx" with its waves "out/out11.plist", or on the
+// given map and wave files (absolute names, such as files in writablePath(), load as given); what
+// the fixtures lack (animations, sheets) comes from the generated pack, searched behind them.
 class StageTest : public BattleTest {
 protected:
     std::vector<std::string> searchPaths() const override { return {testsupport::resourcesDir()}; }
 
-    void build() {
+    void build(const std::string& mapFile = "map/level11.tmx", const std::string& waveFile = "out/out11.plist") {
         state->releaseAndRetainCCSpriteFrameCache_UI2Game();  // the battle's sheets, as loading does
         stage = StageScene::create();
         ASSERT_NE(stage, nullptr);
         stage->retain();
         stage->setm_pSp01PP(new ppavger());
-        map = IOBuiledLay::create("map/level11.tmx");
+        map = IOBuiledLay::create(mapFile);
         ASSERT_NE(map, nullptr) << logText();
+        StageScene::m_FMapWidth = IOBuiledLay::m_FMapWidth;  // as loading does at its frame 60
+        StageScene::m_FMapHeight = IOBuiledLay::m_FMapHeight;
         stage->setm_pIOBuiledLay(map);
         stage->addChild(map, -1);
         stage->setm_pWeaponManager(new WeaponManager());
@@ -98,9 +101,9 @@ protected:
         hero->setPosition(map->getm_pHeroPos());
         map->addChild(hero, mapdepth::forY(hero->getPositionY()));
         map->setm_pHero(hero);
-        auto* director = new Sp01Boss();
+        director = new Sp01Boss();
         stage->setm_pSp01Boss(director);
-        ASSERT_TRUE(director->initSp01sFromFile("out/out11.plist"));
+        ASSERT_TRUE(director->initSp01sFromFile(waveFile)) << logText();
         hud = HudLayer::create();
         ASSERT_NE(hud, nullptr) << logText();
         hud->setm_pDelegate(stage);
@@ -130,6 +133,7 @@ protected:
     IOBuiledLay* map = nullptr;
     Hero* hero = nullptr;
     HudLayer* hud = nullptr;
+    Sp01Boss* director = nullptr;
     std::string steps;
 };
 

@@ -115,14 +115,13 @@ inline std::string tmxText(const MapPlan& plan) {
     return s + "</map>\n";
 }
 
-class DirectorTest : public BattleTest {
+class DirectorTest : public StageTest {
 protected:
     void writeFile(const std::string& name, const std::string& text) {
         std::ofstream(writablePath(name), std::ios::binary) << text;
     }
 
-    // A battle the way the loader builds one, on the plan's map and the given waves, entered
-    // into a running scene in state 1.
+    // The shared battle on the plan's map and the given waves.
     void build(const std::vector<Wave>& waves, const MapPlan& plan = {}, int outNum = 4) {
         writeFile("waves.plist", engine::plist::write(waveFileData(outNum, waves)));
         buildFromFile(writablePath("waves.plist"), plan);
@@ -130,41 +129,12 @@ protected:
 
     void buildFromFile(const std::string& waveFile, const MapPlan& plan = {}) {
         writeFile("map.tmx", tmxText(plan));
-        stage = StageScene::create();
-        ASSERT_NE(stage, nullptr);
-        stage->retain();
-        stage->setm_pSp01PP(new ppavger());
-        map = IOBuiledLay::create(writablePath("map.tmx"));
-        ASSERT_NE(map, nullptr) << logText();
-        stage->setm_pIOBuiledLay(map);
-        stage->addChild(map, -1);
-        StageScene::m_FMapWidth = IOBuiledLay::m_FMapWidth;
-        StageScene::m_FMapHeight = IOBuiledLay::m_FMapHeight;
-        stage->setm_pWeaponManager(new WeaponManager());
-        hero = Hero::create();
-        stage->setm_pHero(hero);
-        hero->setPosition(map->getm_pHeroPos());
-        map->addChild(hero, mapdepth::forY(hero->getPositionY()));
-        map->setm_pHero(hero);
-        director = new Sp01Boss();
-        stage->setm_pSp01Boss(director);
-        ASSERT_TRUE(director->initSp01sFromFile(waveFile)) << logText();
-        script = director->getm_pdarklayerba();
-        hud = HudLayer::create();
-        hud->setDelegate(stage);
-        stage->setm_pHud(hud);
-        engine::Scene* scene = engine::Scene::create();
-        scene->addChild(stage, 0);
-        scene->addChild(hud, 1);
-        // The frame that enters the scene runs no battle step: the tests count frames from here.
-        stage->setm_nGameState(kGameStateNotStarted);
-        runScene(scene);
-        stage->setm_nGameState(kGameStateRunning);
-    }
-
-    void TearDown() override {
-        engine::safeRelease(stage);
-        BattleTest::TearDown();
+        // The frame that enters the scene moves no enemy: the tests count frames from here.
+        state->setStopSp01Move(true);
+        StageTest::build(writablePath("map.tmx"), waveFile);
+        state->setStopSp01Move(false);
+        if (director) script = director->getm_pdarklayerba();
+        steps.clear();
     }
 
     Sp01* active(size_t i) const { return static_cast<Sp01*>(director->getm_pSp01s()->objectAtIndex(i)); }
@@ -175,11 +145,6 @@ protected:
         for (engine::Ref* r : *director->getm_pSp01s()) static_cast<Sp01*>(r)->setm_bRemove(true);
     }
 
-    StageScene* stage = nullptr;
-    IOBuiledLay* map = nullptr;
-    Hero* hero = nullptr;
-    HudLayer* hud = nullptr;
-    Sp01Boss* director = nullptr;
     darklayerba* script = nullptr;
 };
 

@@ -9,17 +9,11 @@
 #include "DirectorFixture.h"
 #include "animation/MigSpriteNode.h"
 #include "state/EnemyInfoEntry.h"
-#include "engine/draw/SpriteFrame.h"
-#include "engine/draw/SpriteFrameCache.h"
 #include "engine/system/Random.h"
 
 namespace {
 
-using battletest::MapObject;
 using battletest::MapPlan;
-using battletest::Queue;
-using battletest::Timeline;
-using battletest::Wave;
 
 // An enemy that notes its updates and the hits it takes.
 class RecordingSp01 : public Sp01 {
@@ -326,8 +320,6 @@ TEST_F(EnemyDirectorTest, AFreezeHoldsEveryEnemyTintedAndStillButTheDyingAndDela
 
 TEST_F(EnemyDirectorTest, TheFreezeShowsItsPictureForItsTime) {
     buildIdle();
-    engine::SpriteFrameCache::getInstance()->addSpriteFrame(
-        engine::SpriteFrame::create("fullScreen02.png", {0, 0, 800, 480}), Sp01Boss::kPausePicture);
     spawn("chef_1");
     director->initPauseSp01();
     engine::Node* picture = testsupport::findByFrame(stage, Sp01Boss::kPausePicture);

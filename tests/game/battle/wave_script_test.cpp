@@ -14,10 +14,7 @@
 
 namespace {
 
-using battletest::MapObject;
 using battletest::MapPlan;
-using battletest::Queue;
-using battletest::Timeline;
 using battletest::Wave;
 
 class WaveScriptTest : public battletest::DirectorTest {};
