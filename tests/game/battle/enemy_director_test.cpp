@@ -50,9 +50,21 @@ public:
 
 class EnemyDirectorTest : public battletest::DirectorTest {
 protected:
+    void TearDown() override {
+        for (engine::Ref* r : kept) r->release();
+        DirectorTest::TearDown();
+    }
+    // Held by the test: these are in no pool, so nothing else keeps them once off the map.
+    template <class T>
+    T* keep(T* actor) {
+        actor->retain();
+        kept.push_back(actor);
+        return actor;
+    }
+
     // An enemy walking at p, in the active list and on the map.
     RecordingSp01* addEnemy(const engine::Vec2& p, int32_t state = kSp01StateWalk) {
-        RecordingSp01* e = RecordingSp01::create(kSp01Chef);
+        RecordingSp01* e = keep(RecordingSp01::create(kSp01Chef));
         e->setPosition(p);
         e->setm_eCurActionState(state);
         map->addChild(e, mapdepth::forY(p.y));
@@ -60,7 +72,7 @@ protected:
         return e;
     }
     RecordingTurret* addTurret(const std::string& name, const engine::Vec2& p, int32_t state = kTurretStanding) {
-        RecordingTurret* t = RecordingTurret::create();
+        RecordingTurret* t = keep(RecordingTurret::create());
         t->setPosition(p);
         t->setTurretState(state);
         map->addChild(t, 0);
@@ -78,6 +90,8 @@ protected:
     void spawn(const std::string& name, int32_t queue = 1, engine::Vec2 at = {0.0f, 0.0f}, float wait = 0.0f) {
         director->createASp01(wait, name, queue, at);
     }
+
+    std::vector<engine::Ref*> kept;
 };
 
 // ---- pools and spawning -----------------------------------------------------------------------------
