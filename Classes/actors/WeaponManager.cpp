@@ -2,6 +2,7 @@
 
 #include "actors/Bullet.h"
 #include "battle/StageScene.h"
+#include "state/UISetLayerb.h"
 
 WeaponManager::WeaponManager() {
     m_pBullets = engine::Array::create();
@@ -27,4 +28,8 @@ void WeaponManager::update(float dt) {
         bullet->update(dt);
         if (bullet->getm_bRemove() && StageScene::stageScene) StageScene::stageScene->removeABullet(bullet);
     }
+}
+
+int32_t WeaponManager::getCurGunType() {
+    return UISetLayerb::shared()->m_mEquipGuns[m_nCurGun];
 }

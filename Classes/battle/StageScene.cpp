@@ -440,13 +440,34 @@ void StageScene::randomPlayCorpseYell(engine::Node* node) {
     }
 }
 
-// ---- sticks (the hero's steering fills these in) ---------------------------------------------------
+// ---- sticks: stick events become hero actions, never forced -------------------------------------
 
-void StageScene::didChangeDirectionTo(HudLayer*, int32_t, float) {}
-void StageScene::isHoldingDirection(HudLayer*, int32_t, float) {}
-void StageScene::simpleDPadTouchEnded(HudLayer*) {}
+void StageScene::didChangeDirectionTo(HudLayer*, int32_t direction, float) {
+    if (m_pHero) m_pHero->changeAction(kHeroWalk, direction, false);
+}
+
+void StageScene::isHoldingDirection(HudLayer*, int32_t direction, float) {
+    if (m_pHero) m_pHero->changeAction(m_pHero->getm_eCurActionState(), direction, false);
+}
+
+void StageScene::simpleDPadTouchEnded(HudLayer*) {
+    if (m_pHero) m_pHero->changeAction(kHeroStand, m_pHero->getm_eDirection(), false);
+}
+
+// Nothing calls the point forms.
 void StageScene::didChangeShootingDir(HudLayer*, const engine::Vec2&) {}
 void StageScene::isHoldingShooting(HudLayer*, const engine::Vec2&) {}
+
 void StageScene::stopShooting(HudLayer*) {}
-void StageScene::didChangeShootingDir(HudLayer*, float) {}
-void StageScene::isHoldingShooting(HudLayer*, float) {}
+
+// The fire stick's angle is the hero's aim and facing; he walks on while the move stick is held.
+void StageScene::didChangeShootingDir(HudLayer*, float radians) {
+    if (!m_pHero) return;
+    m_pHero->setm_fRadians(radians);
+    m_pHero->changeAction(HudLayer::m_bIsHeld ? kHeroWalk : kHeroStand, m_pHero->getDir_From_To_Point(radians),
+                          false);
+}
+
+void StageScene::isHoldingShooting(HudLayer* hud, float radians) {
+    didChangeShootingDir(hud, radians);
+}

@@ -93,7 +93,7 @@ public:
         m_bHasTellPlayerBulletMoneyNotEnoughGoToStore = b;
     }
 
-    // The stick callbacks (the hero's steering fills in here).
+    // The stick callbacks: they turn stick events into hero actions.
     void didChangeDirectionTo(HudLayer* hud, int32_t direction, float radians) override;
     void isHoldingDirection(HudLayer* hud, int32_t direction, float radians) override;
     void simpleDPadTouchEnded(HudLayer* hud) override;

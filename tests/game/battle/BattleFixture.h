@@ -77,7 +77,7 @@ protected:
 
 // A battle on the fixture level "map/level11.tmx" with its waves "out/out11.plist", or on the
 // given map and wave files (absolute names, such as files in writablePath(), load as given); what
-// the fixtures lack (animations, sheets) comes from the generated pack, searched behind them.
+// the fixtures lack (tables, animations, sheets) comes from the generated pack, searched behind them.
 class StageTest : public BattleTest {
 protected:
     std::vector<std::string> searchPaths() const override { return {testsupport::resourcesDir()}; }
