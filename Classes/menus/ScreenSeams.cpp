@@ -1,6 +1,9 @@
 #include "menus/ScreenSeams.h"
 
 #include "app/FirebaseWrapper.h"
+#include "menus/SignupView.h"
+#include "menus/UISetDialog.h"
+#include "menus/UITaskLayer.h"
 #include "ui/GeneralDialog.h"
 #include "engine/system/Log.h"
 
@@ -11,6 +14,7 @@ constexpr const char* kTag = "ScreenSeams";
 struct Openers {
     ScreenSeams::OfferPageOpener offerPage;
     ScreenSeams::DialogOpener settings;
+    ScreenSeams::DialogOpener missions;
     ScreenSeams::DialogOpener shop;
     ScreenSeams::DialogOpener account;
     ScreenSeams::SpotlightOpener spotlight;
@@ -40,7 +44,12 @@ void ScreenSeams::openOfferPage(GeneralDialog* owner) {
 
 void ScreenSeams::openSettingsDialog(engine::Node* parent, int depth) {
     if (openers().settings) return openers().settings(parent, depth);
-    standIn("settings dialog");
+    if (UISetDialog* dialog = UISetDialog::create(); dialog && parent) parent->addChild(dialog, depth);
+}
+
+void ScreenSeams::openMissionsDialog(engine::Node* parent, int depth) {
+    if (openers().missions) return openers().missions(parent, depth);
+    if (UITaskLayer* dialog = UITaskLayer::create(); dialog && parent) parent->addChild(dialog, depth);
 }
 
 void ScreenSeams::openShopDialog(engine::Node* parent, int depth) {
@@ -50,7 +59,7 @@ void ScreenSeams::openShopDialog(engine::Node* parent, int depth) {
 
 void ScreenSeams::openAccountDialog(engine::Node* parent) {
     if (openers().account) return openers().account(parent, 1000);
-    standIn("account dialog");
+    if (SignupView* dialog = SignupView::create()) dialog->show(parent);
 }
 
 void ScreenSeams::openSpotlight(const Spotlight& spotlight) {
@@ -63,6 +72,9 @@ void ScreenSeams::setOfferPageOpener(OfferPageOpener opener) {
 }
 void ScreenSeams::setSettingsDialogOpener(DialogOpener opener) {
     openers().settings = std::move(opener);
+}
+void ScreenSeams::setMissionsDialogOpener(DialogOpener opener) {
+    openers().missions = std::move(opener);
 }
 void ScreenSeams::setShopDialogOpener(DialogOpener opener) {
     openers().shop = std::move(opener);

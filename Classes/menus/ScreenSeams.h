@@ -1,8 +1,8 @@
 #pragma once
-// One opening point for each screen that the stock dialogs and the main menu open but that lands
-// later: the offer page, the settings dialog, the account dialog, the shop dialog and the tutorial
-// spotlight. Until a screen's real class installs its opener, a stand-in logs and closes at once,
-// so every button that leads there already works. A real screen replaces only its opener.
+// One opening point for each screen that the stock dialogs and the menus open: the offer page, the
+// settings, missions, account and shop dialogs and the tutorial spotlight. The built ones open by
+// default; for one not built yet a stand-in logs and closes at once, so every button that leads
+// there already works. Tests may install an opener of their own.
 #include <functional>
 #include <string>
 
@@ -40,6 +40,7 @@ public:
 
     static void openOfferPage(GeneralDialog* owner);
     static void openSettingsDialog(engine::Node* parent, int depth);
+    static void openMissionsDialog(engine::Node* parent, int depth);
     static void openShopDialog(engine::Node* parent, int depth);
     // The account dialog shows itself over parent at depth 1000.
     static void openAccountDialog(engine::Node* parent);
@@ -47,6 +48,7 @@ public:
 
     static void setOfferPageOpener(OfferPageOpener opener);
     static void setSettingsDialogOpener(DialogOpener opener);
+    static void setMissionsDialogOpener(DialogOpener opener);
     static void setShopDialogOpener(DialogOpener opener);
     static void setAccountDialogOpener(DialogOpener opener);
     static void setSpotlightOpener(SpotlightOpener opener);
@@ -57,6 +59,6 @@ public:
     static void setContentSelectObserver(ContentSelectObserver observer);
     static void setViewItemObserver(ViewItemObserver observer);
 
-    // Back to the stand-ins, no observers.
+    // Back to the default openers, no observers.
     static void resetAll();
 };

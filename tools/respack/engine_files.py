@@ -22,6 +22,7 @@ DIGIT_ATLASES = [
     ("pic/zi_11x16.png", 11, 16),
     ("pic/shuzi_22x28_bai.png", 22, 28),
     ("extension/shuzi_14x23_huang.png", 14, 23),
+    ("extension/shuzi_14x23_bai.png", 14, 23),
 ]
 ATLAS_CHARS = "0123456789:;"
 

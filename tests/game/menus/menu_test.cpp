@@ -26,45 +26,12 @@
 #include "engine/Engine.h"
 #include "engine/system/HttpClient.h"
 #include "support/TestWorld.h"
+#include "MenuFixture.h"
 
 namespace {
 
-void purgeMenuWorld() {
-    ScreenSeams::resetAll();
-    PlayfabHelper::purgeInstance();
-    platform::backend::Client::destroyInstance();
-    engine::HttpClient::destroyInstance();
-    platform::backend::Settings::reset();
-    PlayfabHelper::resetPlatformFacts();
-    GameTask::purgeShared();
-    UISetLayerb::purgeShared();
-    MusicHelper::purgeShared();
-    UISetLayerb::clearRouterBuiltScreens();
-}
-
-class MenuTest : public testsupport::WorldTest {
+class MenuTest : public menutest::MenuWorldTest {
 protected:
-    void SetUp() override {
-        static const bool registered = [] {
-            testsupport::addResetHook(purgeMenuWorld);
-            return true;
-        }();
-        (void)registered;
-        WorldTest::SetUp();
-        // Offline unless a test starts the stand-in server: nothing answers here.
-        platform::backend::Settings::setBaseUrl("http://127.0.0.1:9");
-        m_state = UISetLayerb::shared();
-        GameRecord::initDate();
-        GameTask::shared();
-        m_state->releaseAndRetainCCSpriteFrameCache_Game2UI();
-        ScreenSeams::setContentSelectObserver([this](const std::string& type, const std::string& item) {
-            m_analytics.push_back(type + "/" + item);
-        });
-        ScreenSeams::setViewItemObserver([this](const std::string& page, int seconds) {
-            m_pageTimes.push_back(page + "/" + std::to_string(seconds));
-        });
-    }
-
     UIMainMenuLayer* build() {
         engine::Scene* scene = engine::Scene::create();
         UIMainMenuLayer* menu = UIMainMenuLayer::create();
@@ -78,34 +45,6 @@ protected:
         tick(90);  // title 0.6 s, plate 0.4 s, and some
         return menu;
     }
-    static engine::Vec2 centreOf(const engine::Node* n) {
-        return n->convertToWorldSpace({n->getContentSize().width / 2, n->getContentSize().height / 2});
-    }
-    void press(const engine::Node* n) {
-        ASSERT_NE(n, nullptr);
-        const engine::Vec2 at = centreOf(n);
-        tap(at.x, at.y);
-    }
-    SpriteButton* buttonShowing(engine::Node* root, const std::string& picture) {
-        for (engine::Node* n : testsupport::findAllByClass(root, "SpriteButton")) {
-            auto* b = static_cast<SpriteButton*>(n);
-            if (b->getFace() &&
-                (b->getFace()->getFrameName() == picture || b->getFace()->getFileName().ends_with(picture)))
-                return b;
-        }
-        return nullptr;
-    }
-    int clicks() const {
-        int n = 0;
-        for (const auto& p : engine::AudioEngine::getInstance()->playedEffectPaths())
-            n += p == "raw/anjian.mp3";
-        return n;
-    }
-    std::vector<std::string> routed() const { return UISetLayerb::routerBuiltScreens(); }
-
-    UISetLayerb* m_state = nullptr;
-    std::vector<std::string> m_analytics;
-    std::vector<std::string> m_pageTimes;
 };
 
 TEST_F(MenuTest, EntryAnimationBringsTheTitleAndPlateThenTheThreeButtons) {
@@ -275,12 +214,8 @@ TEST_F(MenuTest, ButtonsOpenTheirScreensAndSendTheirAnalytics) {
 
 TEST_F(MenuTest, StandInsLogAndCloseAtOnce) {
     UIMainMenuLayer* menu = buildAndSettle();
-    press(buttonShowing(menu, "an_shezhi.png"));
     press(buttonShowing(menu, "an_gouwuche.png"));
-    press(buttonShowing(menu, "btn_restore.png"));
-    EXPECT_TRUE(logContains("settings dialog not built yet"));
     EXPECT_TRUE(logContains("shop dialog not built yet"));
-    EXPECT_TRUE(logContains("account dialog not built yet"));
     press(menu->getStartButton());
     EXPECT_EQ(routed(), std::vector<std::string>{"UIBigLevelLayer"}) << "nothing was left over the menu";
 }
@@ -381,7 +316,7 @@ protected:
         }
     }
     void TearDown() override {
-        purgeMenuWorld();
+        menutest::purgeMenuWorld();
         m_server.reset();
         platform::CredentialStore::resetShared();
         MenuTest::TearDown();
