@@ -244,7 +244,8 @@ std::string checkResourceFolder(const std::string& folder) {
     }
     std::string missing;
     for (const char* name : kBootResources) {
-        if (!fs::is_regular_file(root / name, ec)) missing += (missing.empty() ? "" : ", ") + std::string(name);
+        if (!fs::is_regular_file(root / name, ec))
+            missing += (missing.empty() ? "" : ", ") + std::string(name);
     }
     if (missing.empty()) return std::string();
     return "the resource folder " + shown + " is not a resource pack: it lacks " + missing;

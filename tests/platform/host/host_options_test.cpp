@@ -1,6 +1,5 @@
 // The desktop host's command line and input script.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -49,9 +48,19 @@ TEST(HostOptions, DefaultsRunUntilTheGameEndsOfflineUnderTheDataFolder) {
 
 TEST(HostOptions, RefusesWhatItCannotUse) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--frames"},       {"--frames", "-1"}, {"--frames", "12x"}, {"--frames", ""}, {"--dump-at", "x"},
-        {"--writable", ""}, {"--nope"},         {"frames"},          {"--script"},
-        {"--frames", "0x10"}, {"--frames", "+5"}, {"--frames", " 5"}, {"--level", "0", "0x1", "0"},
+        {"--frames"},
+        {"--frames", "-1"},
+        {"--frames", "12x"},
+        {"--frames", ""},
+        {"--dump-at", "x"},
+        {"--writable", ""},
+        {"--nope"},
+        {"frames"},
+        {"--script"},
+        {"--frames", "0x10"},
+        {"--frames", "+5"},
+        {"--frames", " 5"},
+        {"--level", "0", "0x1", "0"},
     };
     for (const auto& args : bad) {
         HostOptions o;
@@ -111,15 +120,23 @@ TEST(HostScript, ReadsTouchesAndLifeCycleEventsInFrameOrder) {
 
 TEST(HostScript, NamesTheLineOfABadEvent) {
     const std::vector<std::pair<std::string, std::string>> bad = {
-        {"x touch-began 1 2 3", "line 1"},         {"1 touch-began 1 2", "line 1"},
-        {"# ok\n2 touch-began 1 2 nan", "line 2"}, {"1 jump", "line 1"},
-        {"\n\n3 background now", "line 3"},        {"-1 background", "line 1"},
-        {"1 touch-began -2 0 0", "line 1"},        {"4", "line 1"},
+        {"x touch-began 1 2 3", "line 1"},
+        {"1 touch-began 1 2", "line 1"},
+        {"# ok\n2 touch-began 1 2 nan", "line 2"},
+        {"1 jump", "line 1"},
+        {"\n\n3 background now", "line 3"},
+        {"-1 background", "line 1"},
+        {"1 touch-began -2 0 0", "line 1"},
+        {"4", "line 1"},
         // Decimal numbers only: no hexadecimal, no infinities or NaN, nothing out of range.
-        {"0x10 background", "line 1"},             {"1 touch-began 0x1 2 3", "line 1"},
-        {"1 touch-began 1 0x1p3 3", "line 1"},     {"1 touch-began 1 2 inf", "line 1"},
-        {"1 touch-began 1 -infinity 3", "line 1"}, {"1 touch-began 1 NAN 3", "line 1"},
-        {"1 touch-began 1 2 1e39", "line 1"},      {"\n99999999999999999999 background", "line 2"},
+        {"0x10 background", "line 1"},
+        {"1 touch-began 0x1 2 3", "line 1"},
+        {"1 touch-began 1 0x1p3 3", "line 1"},
+        {"1 touch-began 1 2 inf", "line 1"},
+        {"1 touch-began 1 -infinity 3", "line 1"},
+        {"1 touch-began 1 NAN 3", "line 1"},
+        {"1 touch-began 1 2 1e39", "line 1"},
+        {"\n99999999999999999999 background", "line 2"},
     };
     for (const auto& [text, where] : bad) {
         std::vector<ScriptEvent> events;
@@ -134,8 +151,8 @@ TEST(HostScript, AFrameNumberThatDoesNotFitSaysSo) {
     std::string error;
     EXPECT_FALSE(platform::parseHostScript("99999999999999999999 background", events, error));
     EXPECT_EQ(error, "script line 1: frame number too large");
-    EXPECT_TRUE(platform::parseHostScript("9223372036854775807 background\n3 touch-began 1 -2.5 1e3", events,
-                                          error))
+    EXPECT_TRUE(
+        platform::parseHostScript("9223372036854775807 background\n3 touch-began 1 -2.5 1e3", events, error))
         << error;
     ASSERT_EQ(events.size(), 2u);
     EXPECT_FLOAT_EQ(events[0].x, -2.5f);

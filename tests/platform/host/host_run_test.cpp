@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "shell/host/DesktopHost.h"
 #include "engine/core/Director.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
@@ -18,6 +17,7 @@
 #include "engine/data/FileUtils.h"
 #include "engine/system/Process.h"
 #include "jni/Renderer.h"
+#include "shell/host/DesktopHost.h"
 #include "state/GameRecord.h"
 #include "state/RecordStore.h"
 #include "state/UISetLayerb.h"
@@ -159,8 +159,9 @@ TEST_F(HostRunTest, EachLifeCycleEventLeavesOneInformationLine) {
         if (l.rfind("I/AppDelegate: ", 0) == 0) seen.push_back(l);
     }
     EXPECT_EQ(seen, expected);
-    EXPECT_EQ(std::count_if(printed.begin(), printed.end(),
-                            [](const std::string& l) { return l.rfind("I/Renderer: GL context restored: ", 0) == 0; }),
+    EXPECT_EQ(std::count_if(
+                  printed.begin(), printed.end(),
+                  [](const std::string& l) { return l.rfind("I/Renderer: GL context restored: ", 0) == 0; }),
               1);
 }
 
@@ -245,7 +246,8 @@ TEST_F(HostRunTest, AnOfflineRunIsQuietAndWarnsOfNothing) {
         EXPECT_FALSE(startsWith(l, "D/") || startsWith(l, "E/") || startsWith(l, "W/")) << l;
     }
     // Playing without a back-end is said once, as information.
-    EXPECT_EQ(std::count(printed.begin(), printed.end(), "I/PlayfabHelper: Playfab: offline, sign-in skipped"), 1);
+    EXPECT_EQ(
+        std::count(printed.begin(), printed.end(), "I/PlayfabHelper: Playfab: offline, sign-in skipped"), 1);
     EXPECT_EQ(std::count(printed.begin(), printed.end(), "I/UILoadingGameLayer: Playfab: Error"), 1);
 }
 

@@ -113,8 +113,8 @@ std::vector<std::string> HostProcess::outLines() const {
 }
 
 std::vector<std::string> javaShell(const std::vector<std::string>& options) {
-    std::vector<std::string> argv = {EMBERFOLD_JAVA, "-Djava.library.path=" EMBERFOLD_SHELL_LIBRARY_DIR, "-cp",
-                                     EMBERFOLD_SHELL_JAR, "com.emberfold.shell.DesktopMain"};
+    std::vector<std::string> argv = {EMBERFOLD_JAVA, "-Djava.library.path=" EMBERFOLD_SHELL_LIBRARY_DIR,
+                                     "-cp", EMBERFOLD_SHELL_JAR, "com.emberfold.shell.DesktopMain"};
     argv.insert(argv.end(), options.begin(), options.end());
     return argv;
 }

@@ -88,8 +88,10 @@ TEST_F(ShellProcessTest, SigtermOrCtrlCDuringARunSavesAndPrintsTheExitLineLast) 
         int sig;
     };
     for (const Case c : {Case{true, SIGINT}, Case{true, SIGTERM}, Case{false, SIGTERM}}) {
-        SCOPED_TRACE(std::string(c.java ? "Java shell " : "C++ host ") + (c.sig == SIGINT ? "SIGINT" : "SIGTERM"));
-        const std::string run_folder = folder(std::string("run") + (c.java ? "j" : "c") + std::to_string(c.sig));
+        SCOPED_TRACE(std::string(c.java ? "Java shell " : "C++ host ") +
+                     (c.sig == SIGINT ? "SIGINT" : "SIGTERM"));
+        const std::string run_folder =
+            folder(std::string("run") + (c.java ? "j" : "c") + std::to_string(c.sig));
         // No --frames: the run lasts until it is closed.
         const std::vector<std::string> options = {"--resources", testsupport::resourcesDir(), "--writable",
                                                   run_folder};
@@ -131,9 +133,10 @@ TEST_F(ShellProcessTest, TheJavaShellPausesOnBackgroundAndResumesOnForeground) {
     // Paused at frame 30, resumed at frame 70: the heartbeat of frame 60 falls between them.
     EXPECT_LT(background, heartbeat);
     EXPECT_LT(heartbeat, foreground);
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                            [](const std::string& l) { return startsWith(l, "I/Renderer: GL context restored"); }),
-              1);
+    EXPECT_EQ(
+        std::count_if(lines.begin(), lines.end(),
+                      [](const std::string& l) { return startsWith(l, "I/Renderer: GL context restored"); }),
+        1);
     // An offline default run warns of nothing.
     for (const std::string& l : lines) EXPECT_FALSE(startsWith(l, "E/") || startsWith(l, "W/")) << l;
 }
@@ -155,9 +158,9 @@ TEST_F(ShellProcessTest, ANewerCopyFromAnotherDeviceEndsTheBattleWithoutSaving) 
     }
     const std::string phoneA = folder("phone-a");
     HostProcess run;
-    ASSERT_TRUE(run.start(hosttest::javaShell({"--resources", testsupport::resourcesDir(), "--writable", phoneA,
-                                               "--backend", server.baseUrl(), "--device-id", "phone-A",
-                                               "--level", "0", "0", "0", "--script", script(taps)})));
+    ASSERT_TRUE(run.start(hosttest::javaShell(
+        {"--resources", testsupport::resourcesDir(), "--writable", phoneA, "--backend", server.baseUrl(),
+         "--device-id", "phone-A", "--level", "0", "0", "0", "--script", script(taps)})));
     ASSERT_TRUE(run.waitForLine("I/PlayfabHelper: UPDATED!", 60s)) << run.out() << run.err();
     ASSERT_TRUE(run.waitForLine("entering the battle", 60s)) << run.out() << run.err();
 
@@ -167,17 +170,17 @@ TEST_F(ShellProcessTest, ANewerCopyFromAnotherDeviceEndsTheBattleWithoutSaving) 
     b->setCoinsValue(76543);
     const std::vector<uint8_t> bSave = GameRecord::encode(*b);
     std::vector<uint8_t> packed(std::max<size_t>(bSave.size() + bSave.size() / 10, 66));
-    const int packedSize = fastlz_compress_level(2, bSave.data(), static_cast<int>(bSave.size()), packed.data());
+    const int packedSize =
+        fastlz_compress_level(2, bSave.data(), static_cast<int>(bSave.size()), packed.data());
     ASSERT_GT(packedSize, 0);
     platform::backend::AccountStore& store = server.store();
     const auto account = store.accountByDevice("phone-A");
     ASSERT_TRUE(account.has_value());
-    const auto login = store.handle("LoginWithAndroidDeviceID",
-                                    nlohmann::json{{"TitleId", o.titleId},
-                                                   {"AndroidDeviceId", "phone-A"},
-                                                   {"CreateAccount", false}}
-                                        .dump(),
-                                    "");
+    const auto login = store.handle(
+        "LoginWithAndroidDeviceID",
+        nlohmann::json{{"TitleId", o.titleId}, {"AndroidDeviceId", "phone-A"}, {"CreateAccount", false}}
+            .dump(),
+        "");
     ASSERT_EQ(login.errorCode, 0u) << login.body.dump();
     const std::string ticket = login.body["data"]["SessionTicket"].get<std::string>();
     const auto upload = store.handle(

@@ -374,7 +374,8 @@ TEST_F(NodeTest, DumpLinesCarryScaleRotationOpacityAndColourWhereTheyDiffer) {
     sprite->setRotation(45.0f);
     sprite->setOpacity(0);
     sprite->setColor(Color3B{255, 0, 16});
-    EXPECT_EQ(sprite->describe(), "Sprite tag=-1 z=0 pos=0,0 visible=1 scale=-2,3 rot=45 opacity=0 color=255,0,16");
+    EXPECT_EQ(sprite->describe(),
+              "Sprite tag=-1 z=0 pos=0,0 visible=1 scale=-2,3 rot=45 opacity=0 color=255,0,16");
 
     // A fade can be followed frame by frame in the dump.
     Scene* scene = Scene::create();
