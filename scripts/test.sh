@@ -28,9 +28,12 @@ if command -v clang++ >/dev/null 2>&1; then
     name=$(basename "$f"); name=${name#fuzz_}
     corpus=$(mktemp -d)
     [ -d "fuzz/corpus/$name" ] && cp -r "fuzz/corpus/$name/." "$corpus/"
+    # Every input this target ever failed on is replayed first; new finds go to the scratch copy.
+    regressions=()
+    [ -d "fuzz/regressions/$name" ] && regressions=("fuzz/regressions/$name")
     echo "fuzz: $name"
-    "$f" -runs=4000 -seed=1 -max_len=4096 -rss_limit_mb=2048 "$corpus" >"$corpus.log" 2>&1 || {
-      tail -n 40 "$corpus.log"; echo "fuzz: $name failed"; exit 1; }
+    "$f" -runs=4000 -seed=1 -max_len=4096 -rss_limit_mb=2048 "$corpus" "${regressions[@]}" >"$corpus.log" 2>&1 || {
+      tail -n 40 "$corpus.log"; echo "fuzz: $name failed (a new failing input belongs in fuzz/regressions/$name/)"; exit 1; }
     rm -rf "$corpus" "$corpus.log"
   done
 fi

@@ -5,11 +5,11 @@
 #include <cstdio>
 
 #include "cloud/PlayfabHelper.h"
+#include "engine/data/FileUtils.h"
+#include "engine/system/Log.h"
 #include "state/ProjReader.h"
 #include "state/RecordStore.h"
 #include "state/UISetLayerb.h"
-#include "engine/data/FileUtils.h"
-#include "engine/system/Log.h"
 
 namespace {
 constexpr const char* kTag = "GameRecord";
@@ -107,10 +107,13 @@ void GameRecord::decode(const uint8_t* bytes, size_t size, UISetLayerb& s) {
     s.m_sGems = in.readString();
     for (int slot = 0; slot < UISetLayerb::kGunSlotNum; ++slot) s.m_mEquipGuns[slot] = in.readInt();
     readInts(in, s.m_aOfferFlags, UISetLayerb::kOfferFlagNum);
-    readInts(in, &s.m_aGunGrades[0][0], UISetLayerb::kGunTypeNum * UISetLayerb::kGunAttributeNum);
+    for (int gun = 0; gun < UISetLayerb::kGunTypeNum; ++gun)
+        for (int a = 0; a < UISetLayerb::kGunAttributeNum; ++a)
+            s.m_aGunGrades[gun][a] = s.nearestGunAttributeGrade(gun, a, in.readInt());
     in.readIntList(s.m_vBoughtGuns);
     in.readIntList(s.m_vUnClockGuns);
-    readInts(in, s.m_aSkillGrades, UISetLayerb::kSkillNum);
+    for (int skill = 0; skill < UISetLayerb::kSkillNum; ++skill)
+        s.m_aSkillGrades[skill] = s.nearestSkillGrade(skill, in.readInt());
     s.m_nFirstHeroState = in.readInt();
     s.m_nSecondHeroState = in.readInt();
     for (auto& chapters : s.m_aStages)

@@ -4,14 +4,14 @@
 #include <cstdio>
 #include <limits>
 
+#include "engine/data/Base64.h"
+#include "engine/data/FileUtils.h"
+#include "engine/draw/Sprite.h"
+#include "engine/system/Log.h"
 #include "state/GameRandom.h"
 #include "state/GameRecord.h"
 #include "state/TaskTableRow.h"
 #include "state/Tools.h"
-#include "engine/data/Base64.h"
-#include "engine/data/FileUtils.h"
-#include "engine/system/Log.h"
-#include "engine/draw/Sprite.h"
 
 namespace {
 constexpr const char* kTag = "UISetLayerb";
@@ -352,6 +352,20 @@ void UISetLayerb::updateGradeOfSkillUpdate(int skill) {
     if (m_aSkillGrades[skill] < std::numeric_limits<int32_t>::max()) ++m_aSkillGrades[skill];
 }
 
+int UISetLayerb::nearestSkillGrade(int skill, int grade) const {
+    if (grade == 0) return 0;  // what a save cut short leaves; it must read the same after its own save
+    const int top = skillDictionary(m_dSkillTable, skill).intFor("gradeNum");
+    if (top >= 1 && grade > top) return top;
+    return std::max(grade, 1);
+}
+
+int UISetLayerb::nearestGunAttributeGrade(int gun, int attribute, int grade) const {
+    if (attribute < 0 || attribute > 6 || attribute == 4) return grade;  // no grades to keep to
+    const engine::ValueMap& graded = gunDictionary(gun).mapFor(attributeKey(attribute));
+    if (graded.contains("gradeNum")) grade = std::min(grade, std::max(graded.intFor("gradeNum"), 0));
+    return std::max(grade, 0);
+}
+
 float UISetLayerb::getValueOfGunAttribute(int gun, int attribute, int kind) const {
     const char* key = attributeKey(attribute);
     if (!key) return 0.0f;
@@ -401,7 +415,8 @@ std::string UISetLayerb::getValueOfGunAttributeCString(int gun, int attribute, i
 
 float UISetLayerb::getSkillUpdateInfo(int skill, int kind, int grade) const {
     const engine::ValueMap& dict = skillDictionary(m_dSkillTable, skill);
-    const int index = grade - 1;  // grade 0 (a damaged save) has no entry and reads 0
+    // Grade 0 (a save cut short) has no entry and reads 0; no grade below it reaches the subtraction.
+    const int index = grade < 1 ? -1 : grade - 1;
     const engine::Value* v = nullptr;
     switch (kind) {
         case 0:
@@ -430,7 +445,8 @@ float UISetLayerb::getCurSkillUpdateValue(int skill) const {
 
 std::string UISetLayerb::getSkillUpdateInfoStrOfCURVALUE(int skill, int kind, int grade) const {
     if (kind != 2) return {};
-    const engine::Value* v = arrayItem(skillDictionary(m_dSkillTable, skill), "curvalue", grade - 1);
+    const engine::Value* v =
+        arrayItem(skillDictionary(m_dSkillTable, skill), "curvalue", grade < 1 ? -1 : grade - 1);
     return v ? Tools::getSecondSplit_OfChar(v->asString()) : std::string();
 }
 

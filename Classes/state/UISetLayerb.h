@@ -9,12 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Layer.h"
+#include "engine/core/Value.h"
 #include "state/DailyTaskSlot.h"
 #include "state/EnemyInfoEntry.h"
 #include "state/GunSlotAttributes.h"
 #include "state/StageRecord.h"
-#include "engine/core/Layer.h"
-#include "engine/core/Value.h"
 
 namespace engine {
 class Sprite;
@@ -116,6 +116,12 @@ public:
     void updateGunAllAttribute(int gun);
     int getGradeOfSkillUpdate(int skill) const;
     void updateGradeOfSkillUpdate(int skill);
+    // The nearest grade the tables hold: skills run 1 to "gradeNum", graded gun attributes 0 to
+    // their "gradeNum"; without a table range only the low end holds. A skill grade of 0 (what a
+    // save cut short reads as) stays 0, and attributes without grades keep any value. The save
+    // reader passes every stored grade through these.
+    int nearestSkillGrade(int skill, int grade) const;
+    int nearestGunAttributeGrade(int gun, int attribute, int grade) const;
     bool isSkillUnLocked(int /*skill*/) const { return true; }
 
     float getValueOfGunAttribute(int gun, int attribute, int kind) const;

@@ -1,10 +1,12 @@
 #include <cstring>
+#include <functional>
+#include <limits>
 
-#include "state/GameRecord.h"
+#include "StateFixture.h"
 #include "cloud/PlayfabHelper.h"
+#include "state/GameRecord.h"
 #include "state/ProjReader.h"
 #include "state/RecordStore.h"
-#include "StateFixture.h"
 #include "state/crc32.h"
 
 namespace statetest {
@@ -325,6 +327,67 @@ TEST_F(SaveFile, RecordStoreNamesAndOpensTheFile) {
     EXPECT_EQ(size, 0u);
     EXPECT_EQ(data[0], 0);
     EXPECT_EQ(GameRecord::_readFile((dir() / "nothing").string(), &size), nullptr);
+}
+
+TEST_F(SaveFile, StoredGradesReadAsTheNearestGradeTheTablesHold) {
+    constexpr size_t kGunGradesAt = kEquipAt + 6 * 4 + 4 * 4;  // item 14
+    constexpr size_t kSkillGradesAt = kUnlockedAt + 3 * 4;     // item 17 (two unlocked guns)
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    auto gunAt = [](int gun, int attribute) { return kGunGradesAt + 4 * size_t(gun * 8 + attribute); };
+    // Skill 0 has 3 grades, skill 1 two, skill 5 none in the table; gun 0's hurt has grades 0-2,
+    // its shootNum is not graded, gun 9 has no table entry.
+    struct Case {
+        const char* name;
+        size_t offset;
+        int32_t stored;
+        std::function<int(const UISetLayerb&)> read;
+        int expected;
+    };
+    auto skill = [](int k) { return [k](const UISetLayerb& s) { return s.getGradeOfSkillUpdate(k); }; };
+    auto gun = [](int g, int a) {
+        return [g, a](const UISetLayerb& s) { return s.getGradeOfGunAttribute(g, a); };
+    };
+    const Case cases[] = {
+        {"skill lowest int", kSkillGradesAt, kMin, skill(0), 1},
+        {"skill negative", kSkillGradesAt, -4, skill(0), 1},
+        {"skill zero, a cut save's value, kept", kSkillGradesAt, 0, skill(0), 0},
+        {"skill inside", kSkillGradesAt, 3, skill(0), 3},
+        {"skill above its table", kSkillGradesAt, 9, skill(0), 3},
+        {"skill highest int", kSkillGradesAt + 4, kMax, skill(1), 2},
+        {"skill without a table range", kSkillGradesAt + 20, kMax, skill(5), kMax},
+        {"skill without a table, negative", kSkillGradesAt + 20, kMin, skill(5), 1},
+        {"gun grade lowest int", gunAt(0, 0), kMin, gun(0, 0), 0},
+        {"gun grade above its table", gunAt(0, 0), 77, gun(0, 0), 2},
+        {"gun grade inside", gunAt(0, 1), 1, gun(0, 1), 1},
+        {"ungraded attribute kept", gunAt(0, 4), -9, gun(0, 4), -9},
+        {"gun without a table, negative", gunAt(9, 0), -3, gun(9, 0), 0},
+        {"gun without a table, high", gunAt(9, 0), kMax, gun(9, 0), kMax},
+    };
+    bootNewGame();
+    const std::vector<uint8_t> good = readSave();
+    for (const Case& k : cases) {
+        std::vector<uint8_t> b = good;
+        putInt(b, k.offset, k.stored);
+        writeSave(b);
+        GameRecord::LoadGameProgress();
+        const UISetLayerb& s = *UISetLayerb::shared();
+        EXPECT_EQ(k.read(s), k.expected) << k.name;
+        // Every grade the game computes with stays in reach of the tables' arithmetic.
+        for (int i = 0; i < UISetLayerb::kSkillNum; ++i) (void)s.getCurSkillUpdateValue(i);
+    }
+    // A lowest-int skill grade upgrades from grade 1 and shows grade 1's value.
+    std::vector<uint8_t> b = good;
+    putInt(b, kSkillGradesAt, kMin);
+    writeSave(b);
+    GameRecord::LoadGameProgress();
+    UISetLayerb* s = UISetLayerb::shared();
+    EXPECT_EQ(s->getCurSkillUpdateValue(0), s->getSkillUpdateInfo(0, 2, 1));
+    s->updateGradeOfSkillUpdate(0);
+    EXPECT_EQ(s->getGradeOfSkillUpdate(0), 2);
+    // A grade handed in from anywhere reads no entry instead of reaching below the lowest int.
+    EXPECT_EQ(s->getSkillUpdateInfo(0, 0, kMin), 0.0f);
+    EXPECT_EQ(s->getSkillUpdateInfoStrOfCURVALUE(0, 2, kMin), "");
 }
 
 }  // namespace
