@@ -31,9 +31,9 @@ std::string dumpJson(const json& j) {
     return j.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
+using jsonfields::boolField;
 using jsonfields::field;
 using jsonfields::stringField;
-using jsonfields::boolField;
 
 std::string lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -80,19 +80,43 @@ CallResult ok(json data) {
     return r;
 }
 
+const char* statusName(int httpStatus) {
+    switch (httpStatus) {
+        case 401:
+            return "Unauthorized";
+        case 404:
+            return "NotFound";
+        case 413:
+            return "RequestEntityTooLarge";
+        default:
+            return "BadRequest";
+    }
+}
+
 CallResult fail(uint32_t code, const std::string& message, json details = nullptr, int httpStatus = 400) {
     CallResult r;
     r.httpStatus = httpStatus;
     r.errorCode = code;
     r.body = json{{"code", httpStatus},
-                  {"status", httpStatus == 401   ? "Unauthorized"
-                             : httpStatus == 404 ? "NotFound"
-                                                 : "BadRequest"},
+                  {"status", statusName(httpStatus)},
                   {"error", errorName(code)},
                   {"errorCode", code},
                   {"errorMessage", message}};
     if (!details.is_null()) r.body["errorDetails"] = std::move(details);
     return r;
+}
+
+constexpr const char* kCalls[] = {"LoginWithAndroidDeviceID",
+                                  "LoginWithEmailAddress",
+                                  "SendAccountRecoveryEmail",
+                                  "UpdateUserTitleDisplayName",
+                                  "AddUsernamePassword",
+                                  "AddOrUpdateContactEmail",
+                                  "GetUserData",
+                                  "UpdateUserData"};
+
+bool isApiCall(const std::string& call) {
+    return std::any_of(std::begin(kCalls), std::end(kCalls), [&](const char* n) { return call == n; });
 }
 
 CallResult invalid(const std::string& fieldName, const std::string& why) {
@@ -150,23 +174,32 @@ bool writeAtomically(const std::string& path, const std::string& bytes) {
 
 }  // namespace
 
-json redactSecrets(const json& body) {
+namespace {
+json redactBelow(const json& body, size_t depth) {
+    if (!body.is_structured()) return body;
+    if (depth >= kMaxJsonDepth) return nullptr;
     if (body.is_object()) {
         json out = json::object();
         for (auto it = body.begin(); it != body.end(); ++it) {
             if (lower(it.key()).find("password") != std::string::npos)
                 out[it.key()] = "***";
             else
-                out[it.key()] = redactSecrets(it.value());
+                out[it.key()] = redactBelow(it.value(), depth + 1);
         }
         return out;
     }
-    if (body.is_array()) {
-        json out = json::array();
-        for (const auto& v : body) out.push_back(redactSecrets(v));
-        return out;
-    }
-    return body;
+    json out = json::array();
+    for (const auto& v : body) out.push_back(redactBelow(v, depth + 1));
+    return out;
+}
+}  // namespace
+
+json redactSecrets(const json& body) {
+    return redactBelow(body, 0);
+}
+
+CallResult errorResult(uint32_t code, const std::string& message, int httpStatus) {
+    return fail(code, message, nullptr, httpStatus);
 }
 
 AccountStore::AccountStore(Options options) : m_options(std::move(options)) {}
@@ -313,21 +346,35 @@ void AccountStore::injectFailure(const std::string& call, int httpStatus, uint32
 
 CallResult AccountStore::handle(const std::string& call, const std::string& body, const std::string& ticket) {
     std::lock_guard lock(m_mutex);
-    const json parsed = json::parse(body, nullptr, false);
+    // Deeper nesting is refused unparsed: the parse and everything after it then stay shallow.
+    const bool shallow = jsonfields::nestingWithin(body, kMaxJsonDepth);
+    const json parsed = shallow ? json::parse(body, nullptr, false) : json(json::value_t::discarded);
     CallResult result;
     if (auto it = m_injected.find(call); it != m_injected.end()) {
         result = it->second;
         m_injected.erase(it);
+    } else if (!shallow) {
+        result = fail(kErrorInvalidParams,
+                      "The request body nests deeper than " + std::to_string(kMaxJsonDepth) + " levels");
     } else if (parsed.is_discarded() || !parsed.is_object()) {
         result = fail(kErrorInvalidParams, "The request body is not a JSON object");
     } else {
         result = dispatch(call, parsed, ticket);
     }
+    if (isApiCall(call)) ++m_callCounts[call];
+    if (m_options.requestLogSize == 0) return result;
     RequestRecord rec;
-    rec.call = call;
+    rec.call = call.substr(0, 64);
     rec.httpStatus = result.httpStatus;
     rec.errorCode = result.errorCode;
-    rec.body = parsed.is_discarded() ? std::string("<not JSON>") : dumpJson(redactSecrets(parsed));
+    rec.body = !shallow                ? std::string("<nested too deep>")
+               : parsed.is_discarded() ? std::string("<not JSON>")
+                                       : dumpJson(redactSecrets(parsed));
+    if (rec.body.size() > m_options.requestLogBodyBytes) {
+        rec.body.resize(m_options.requestLogBodyBytes);
+        rec.body += "...";
+    }
+    if (m_requests.size() >= m_options.requestLogSize) m_requests.pop_front();
     m_requests.push_back(std::move(rec));
     return result;
 }
@@ -337,11 +384,8 @@ CallResult AccountStore::dispatch(const std::string& call, const json& body, con
     if (call == "LoginWithEmailAddress") return loginWithEmail(body);
     if (call == "SendAccountRecoveryEmail") return sendRecoveryEmail(body);
 
-    static const char* authenticated[] = {"UpdateUserTitleDisplayName", "AddUsernamePassword",
-                                          "AddOrUpdateContactEmail", "GetUserData", "UpdateUserData"};
-    if (std::find_if(std::begin(authenticated), std::end(authenticated),
-                     [&](const char* n) { return call == n; }) == std::end(authenticated))
-        return fail(kErrorInvalidParams, "Unknown call " + call, nullptr, 404);
+    if (!isApiCall(call))
+        return fail(kErrorInvalidParams, "Unknown call " + call.substr(0, 64), nullptr, 404);
 
     auto session = m_sessions.find(ticket);
     Account* account = session == m_sessions.end() ? nullptr : findById(session->second);
@@ -534,13 +578,13 @@ CallResult AccountStore::updateUserData(Account& account, const json& body) {
 
 std::vector<RequestRecord> AccountStore::requests() const {
     std::lock_guard lock(m_mutex);
-    return m_requests;
+    return {m_requests.begin(), m_requests.end()};
 }
 
 size_t AccountStore::countRequests(const std::string& call) const {
     std::lock_guard lock(m_mutex);
-    return static_cast<size_t>(std::count_if(m_requests.begin(), m_requests.end(),
-                                             [&](const RequestRecord& r) { return r.call == call; }));
+    const auto it = m_callCounts.find(call);
+    return it == m_callCounts.end() ? 0 : it->second;
 }
 
 std::optional<Account> AccountStore::accountById(const std::string& playFabId) const {

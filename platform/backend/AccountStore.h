@@ -3,6 +3,7 @@
 // accounts by device id and by e-mail, salted password hashes, per-account user data with its
 // version, session tickets. Every call runs under one lock (requests arrive on server threads).
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -44,13 +45,20 @@ struct RecoveryMail {
     std::string playFabId;
 };
 
-// One request as the log keeps it: secrets (any field named like "Password") are masked.
+// One request as the log keeps it: secrets (any field named like "Password") are masked, and a
+// body longer than the log's cap is cut there (it then ends in "...").
 struct RequestRecord {
     std::string call;
     int httpStatus = 0;
     uint32_t errorCode = 0;
     std::string body;
 };
+
+// Request bodies nest at most this deep; deeper ones are refused before anything walks them.
+inline constexpr size_t kMaxJsonDepth = 64;
+
+// A reply in the service's error form.
+CallResult errorResult(uint32_t code, const std::string& message, int httpStatus = 400);
 
 class AccountStore {
 public:
@@ -59,6 +67,9 @@ public:
         // Empty: memory only. Otherwise accounts live in dataDir/accounts.json, written atomically.
         std::string dataDir;
         uint32_t passwordIterations = 100000;
+        // The request log keeps the most recent requests only, each body cut to a size.
+        size_t requestLogSize = 256;
+        size_t requestLogBodyBytes = 16 * 1024;
     };
 
     explicit AccountStore(Options options);
@@ -74,7 +85,8 @@ public:
     // Test hooks: the next request of that call fails with this reply.
     void injectFailure(const std::string& call, int httpStatus, uint32_t errorCode);
 
-    // Inspection (copies, taken under the lock).
+    // Inspection (copies, taken under the lock). requests() holds the most recent ones (see
+    // Options); countRequests counts every request of a call since the start.
     std::vector<RequestRecord> requests() const;
     size_t countRequests(const std::string& call) const;
     std::optional<Account> accountById(const std::string& playFabId) const;
@@ -111,11 +123,13 @@ private:
     std::vector<Account> m_accounts;
     std::map<std::string, std::string> m_sessions;  // ticket -> player id
     std::map<std::string, CallResult> m_injected;
-    std::vector<RequestRecord> m_requests;
+    std::deque<RequestRecord> m_requests;
+    std::map<std::string, size_t> m_callCounts;  // calls of the API only, so the map stays small
     std::vector<RecoveryMail> m_mails;
 };
 
-// Masks every value whose key contains "password" (any case), at any depth.
+// Masks every value whose key contains "password" (any case), at any depth up to kMaxJsonDepth;
+// what lies deeper is replaced by null.
 nlohmann::json redactSecrets(const nlohmann::json& body);
 
 }  // namespace platform::backend

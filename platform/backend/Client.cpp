@@ -43,6 +43,14 @@ json infoJson(const InfoRequestParameters& p) {
                 {"GetUserVirtualCurrency", p.getUserVirtualCurrency}};
 }
 
+// Replies nest no deeper than the calls' own bodies; a deeper one is not the service's.
+constexpr size_t kMaxReplyDepth = 64;
+
+json readReply(const std::string& body) {
+    if (!jsonfields::nestingWithin(body, kMaxReplyDepth)) return json(json::value_t::discarded);
+    return json::parse(body, nullptr, false);
+}
+
 ApiError makeError(uint32_t code, std::string message) {
     ApiError e;
     e.errorCode = code;
@@ -63,7 +71,7 @@ std::string ApiError::report() const {
 ApiError parseError(long httpStatus, const std::string& body, const std::string& transportError) {
     if (httpStatus == 0)
         return makeError(kErrorConnection, transportError.empty() ? "no reply" : transportError);
-    const json doc = json::parse(body, nullptr, false);
+    const json doc = readReply(body);
     uint32_t code = 0;
     if (doc.is_discarded() || !versionField(doc, "errorCode", code) || code == 0) {
         ApiError e = makeError(kErrorBadReply, "unreadable reply, HTTP " + std::to_string(httpStatus));
@@ -160,7 +168,7 @@ void Client::call(const std::string& callName, const json& body, bool authentica
                 done(false, json(), parseError(r.status, r.body, r.error));
                 return;
             }
-            const json doc = json::parse(r.body, nullptr, false);
+            const json doc = readReply(r.body);
             const json* data = doc.is_discarded() ? nullptr : field(doc, "data");
             if (!data || !data->is_object()) {
                 ApiError e = makeError(kErrorBadReply, "reply without data");
@@ -255,8 +263,8 @@ void Client::addUsernamePassword(const AddUsernamePasswordRequest& request,
 
 void Client::addOrUpdateContactEmail(const std::string& emailAddress, EmptyCallback onSuccess,
                                      ErrorCallback onError) {
-    callForNothing("AddOrUpdateContactEmail", json{{"EmailAddress", emailAddress}}, true, std::move(onSuccess),
-                   std::move(onError));
+    callForNothing("AddOrUpdateContactEmail", json{{"EmailAddress", emailAddress}}, true,
+                   std::move(onSuccess), std::move(onError));
 }
 
 void Client::sendAccountRecoveryEmail(const std::string& email, EmptyCallback onSuccess,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -26,12 +27,14 @@ protected:
     void SetUp() override { startServer(""); }
     void TearDown() override { m_server.reset(); }
 
-    void startServer(const std::string& dataDir) {
+    void startServer(const std::string& dataDir,
+                     const std::function<void(platform::backend::LocalServer::Options&)>& adjust = {}) {
         m_server.reset();
         platform::backend::LocalServer::Options o;
         o.dataDir = dataDir;
         o.titleId = platform::backend::Settings::kDefaultTitleId;
         o.passwordIterations = 1000;  // cheap in tests; the format keeps the count per account
+        if (adjust) adjust(o);
         m_server = std::make_unique<platform::backend::LocalServer>(o);
         ASSERT_TRUE(m_server->start());
     }
