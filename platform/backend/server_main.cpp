@@ -1,5 +1,6 @@
 // emberfold-backend: the stand-in back-end on 127.0.0.1, for playing two "devices" against one
 // account locally. Accounts stay in the data folder across restarts.
+#include <malloc.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -47,6 +48,12 @@ int main(int argc, char** argv) {
         }
     }
     if (opts.dataDir.empty()) return usage();
+
+    // Request bodies reach 1 MB on many worker threads at once. A fixed mmap threshold gives such
+    // buffers back to the system when they are freed, where the allocator would otherwise raise
+    // the threshold and keep them in one arena per thread.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_ARENA_MAX, 4);
 
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
