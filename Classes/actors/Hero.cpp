@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "actors/Sp01.h"
 #include "actors/WeaponManager.h"
 #include "animation/MigFrame.h"
 #include "animation/MigSpriteNode.h"
@@ -9,6 +10,7 @@
 #include "battle/IOBuiledLay.h"
 #include "battle/MapDepth.h"
 #include "battle/Sp01Boss.h"
+#include "battle/Sp01Pool.h"
 #include "battle/StageScene.h"
 #include "engine/core/Actions.h"
 #include "engine/draw/ProgressTimer.h"
@@ -36,6 +38,8 @@ constexpr int kLessonStickArrowTag = 1129;
 constexpr int kLessonStickHintTag = 1130;
 constexpr int kFireArrowTag = 1114;
 constexpr int kFireHintTag = 1115;
+constexpr int32_t kLessonEnemyKind = 3;
+constexpr const char* kLessonEnemyName = "boy_10";
 
 engine::Sprite* frameSprite(const char* frame) {
     engine::Sprite* s = engine::Sprite::createWithSpriteFrameName(frame);
@@ -350,9 +354,21 @@ void Hero::startShootingLesson() {
         hud->removeChildByTag(kLessonStickHintTag, true);
     }
 
-    // The enemy to shoot comes from the director's pool of its kind; the director keeps no pools
-    // yet, so none is sent and the lesson goes on without it.
-    engine::logWarn("Hero", "move lesson: no enemy of kind 3 or no entry point to send it from");
+    // The enemy to shoot comes from the pool of its kind, at the first entry point. A level whose
+    // waves pool no such enemy, a pooled enemy still on the map, or a map without entries sends
+    // none; the lesson goes on.
+    Sp01Boss* director = stage->getm_pSp01Boss();
+    Sp01Pool* pool = director ? director->getPool(kLessonEnemyKind) : nullptr;
+    Sp01* enemy = pool ? pool->getASp01() : nullptr;
+    if (enemy && !enemy->getParent() && map && !map->getm_pEntrys().empty()) {
+        enemy->rebirth(0.0f, kLessonEnemyName);
+        enemy->setPosition(map->getm_pEntrys().front());
+        map->addChild(enemy, mapdepth::forY(enemy->getPositionY()));
+        director->getm_pSp01s()->addObject(enemy);
+        enemy->setTag(StageScene::kTeachingSp01Tag);
+    } else {
+        engine::logWarn("Hero", "move lesson: no enemy of kind 3 or no entry point to send it from");
+    }
 
     if (hud) {
         if (engine::Sprite* arrow = frameSprite("jiantou.png")) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "actors/Hero.h"
+#include "actors/Sp01.h"
 #include "actors/WeaponManager.h"
 #include "battle/HudLayer.h"
 #include "battle/IOBuiledLay.h"
@@ -119,6 +120,18 @@ protected:
     void TearDown() override {
         engine::safeRelease(stage);
         BattleTest::TearDown();
+    }
+
+    // An enemy walking at p: on the map and in the director's active list, so the nearest-target
+    // query sees it.
+    Sp01* addWalkingSp01(const engine::Vec2& p, int32_t kind = kSp01Chef) {
+        Sp01* enemy = Sp01::create(kind, 0.0f);
+        if (!enemy) return nullptr;
+        enemy->setPosition(p);
+        enemy->setm_eCurActionState(kSp01StateWalk);
+        map->addChild(enemy, mapdepth::forY(p.y));
+        director->getm_pSp01s()->addObject(enemy);
+        return enemy;
     }
 
     // One frame in the given state; the frame steps that ran, in order.

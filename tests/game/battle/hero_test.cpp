@@ -6,6 +6,9 @@
 
 #include "BattleFixture.h"
 #include "actors/Hero.h"
+#include "actors/Sp01.h"
+#include "battle/Sp01Boss.h"
+#include "battle/Sp01Pool.h"
 #include "animation/MigSprite.h"
 #include "animation/MigSpriteNode.h"
 #include "battle/HudLayer.h"
@@ -306,6 +309,63 @@ TEST_F(HeroTest, WalkingDiagonallyIntoTheUprightRunsAlongIt) {
     EXPECT_GT(hero->getPositionY(), 297.0f);
 }
 
+// ---- automatic aim -----------------------------------------------------------------------------
+
+TEST_F(HeroTest, AutomaticAimTurnsTheHeroTowardTheNearestEnemy) {
+    build();
+    stage->setm_nGameState(kGameStateTeachingMove);  // hero and HUD run, enemies stay put
+    hero->setPosition(600.0f, 300.0f);
+    struct Case {
+        int32_t mode;
+        float distance;
+        int32_t facing;
+    };
+    const Case cases[] = {{0, 446.0f, kDirRight}, {0, 447.0f, kDirDown}, {1, 100.0f, kDirDown}};
+    for (const Case& c : cases) {
+        state->m_nControlMode = c.mode;
+        hero->changeAction(kHeroStand, kDirDown, false);
+        Sp01* enemy = addWalkingSp01({600.0f + c.distance, 300.0f});
+        ASSERT_NE(enemy, nullptr);
+        tick(5);
+        EXPECT_EQ(hero->getm_eDirection(), c.facing) << c.mode << "/" << c.distance;
+        EXPECT_EQ(hero->getm_eCurActionState(), kHeroStand);
+        director->getm_pSp01s()->removeObject(enemy);
+        enemy->removeFromParent();
+    }
+}
+
+TEST_F(HeroTest, FiringInAutomaticAimAimsAtTheTarget) {
+    build();
+    stage->setm_nGameState(kGameStateTeachingMove);
+    state->m_nControlMode = 0;
+    hero->setPosition(600.0f, 300.0f);
+    hero->setm_fRadians(0.0f);
+    HudLayer::m_bIsShooting = true;
+    // No target: the aim is the hero's own angle.
+    tick(1);
+    EXPECT_FLOAT_EQ(hero->getm_fAimRadians(), 0.0f);
+    addWalkingSp01({600.0f, 500.0f});
+    tick(1);
+    EXPECT_FLOAT_EQ(hero->getm_fAimRadians(), static_cast<float>(M_PI / 2));
+    EXPECT_FLOAT_EQ(hero->getm_fRadians(), static_cast<float>(M_PI / 2));
+    // With the move stick free, the walk direction follows the hero's angle a frame later.
+    tick(1);
+    EXPECT_FLOAT_EQ(hud->getm_fMoveRadians(), static_cast<float>(M_PI / 2));
+    // The move stick held: the walk keeps its own direction.
+    hud->setm_fMoveRadians(1.0f);
+    HudLayer::m_bIsHeld = true;
+    tick(1);
+    EXPECT_FLOAT_EQ(hud->getm_fMoveRadians(), 1.0f);
+    HudLayer::m_bIsHeld = HudLayer::m_bIsShooting = false;
+    // Not firing: the facing turns, the angles stay.
+    hero->setm_fRadians(0.0f);
+    hero->setm_fAimRadians(0.0f);
+    tick(1);
+    EXPECT_EQ(hero->getm_eDirection(), kDirUp);
+    EXPECT_FLOAT_EQ(hero->getm_fRadians(), 0.0f);
+    EXPECT_FLOAT_EQ(hero->getm_fAimRadians(), 0.0f);
+}
+
 // ---- the move lesson ---------------------------------------------------------------------------
 
 class MoveLessonTest : public HeroTest {
@@ -360,8 +420,46 @@ TEST_F(MoveLessonTest, ArrivingWithin20PxStartsTheShootingStep) {
     EXPECT_GT(hero->getPositionX(), 1099.0f);
 }
 
+TEST_F(MoveLessonTest, ArrivingSendsTheLessonsEnemyFromTheFirstEntry) {
+    director->addASp01ToPool(kSp01Girl);
+    Sp01* pooled = static_cast<Sp01*>(director->getPool(kSp01Girl)->getm_pSp01s()->objectAtIndex(0));
+    hero->setPosition(1080.0f + 19.0f, 455.0f);
+    hero->changeAction(kHeroWalk, 3, false);
+    tick(1);
+    EXPECT_EQ(stage->getm_nGameState(), kGameStateTeachingKillASp01);
+    auto* enemy = dynamic_cast<Sp01*>(map->getChildByTag(StageScene::kTeachingSp01Tag));
+    ASSERT_EQ(enemy, pooled);
+    EXPECT_EQ(enemy->getSpawnName(), "boy_10");
+    EXPECT_EQ(enemy->getPosition(), map->getm_pEntrys().front());
+    EXPECT_EQ(enemy->getZOrder(), 2147483647 - static_cast<int>(enemy->getPositionY()));
+    EXPECT_TRUE(director->getm_pSp01s()->containsObject(enemy));
+    EXPECT_FALSE(logContains("move lesson: no enemy"));
+}
+
 TEST_F(MoveLessonTest, WithoutAnEnemyToSendTheLessonGoesOn) {
-    // The fixture's waves pool no enemy of the lesson's kind.
+    // The fixture's waves pool no enemy of the lesson's kind; a pooled one still on the map is
+    // not sent twice.
+    for (bool pooled : {false, true}) {
+        stage->setm_nGameState(kGameStateTeachingMove);
+        clearLog();
+        if (pooled) {
+            director->addASp01ToPool(kSp01Girl);
+            Sp01* busy = director->getPool(kSp01Girl)->getASp01();
+            map->addChild(busy);
+        }
+        hero->setPosition(1080.0f + 19.0f, 455.0f);
+        hero->changeAction(kHeroWalk, 3, false);
+        tick(1);
+        EXPECT_EQ(stage->getm_nGameState(), kGameStateTeachingKillASp01) << pooled;
+        EXPECT_EQ(map->getChildByTag(StageScene::kTeachingSp01Tag), nullptr) << pooled;
+        EXPECT_TRUE(logContains("Hero", "move lesson: no enemy of kind 3")) << pooled;
+    }
+}
+
+TEST_F(MoveLessonTest, AMapWithoutEntryPointsSendsNoEnemy) {
+    // Loading refuses such a map; the lesson does not rely on that.
+    map->setm_pEntrys({});
+    director->addASp01ToPool(kSp01Girl);
     hero->setPosition(1080.0f + 19.0f, 455.0f);
     hero->changeAction(kHeroWalk, 3, false);
     tick(1);

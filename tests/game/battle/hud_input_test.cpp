@@ -354,6 +354,45 @@ TEST_F(HudInputTest, TwinSticksAimWithTheFireStick) {
     touchEnded(2, 95, 150);
 }
 
+TEST_F(HudInputTest, DraggingInAutomaticAimTurnsTowardAnEnemyWithinRange) {
+    struct Case {
+        float distance;
+        bool turns;
+    };
+    const Case cases[] = {{446.0f, true}, {447.0f, false}, {100.0f, true}};
+    state->m_nControlMode = 0;
+    stage->setm_nGameState(kGameStateTeachingMove);  // no enemy update: the enemy stays put
+    for (const Case& c : cases) {
+        hero->setPosition(600.0f, 300.0f);
+        hero->changeAction(kHeroStand, kDirDown, false);
+        Sp01* enemy = addWalkingSp01({600.0f - c.distance, 300.0f});  // to the hero's left
+        ASSERT_NE(enemy, nullptr);
+        spy.calls.clear();
+        spyOn();
+        touchBegan(1, 95, 150);
+        touchMoved(1, 95, 160);  // up
+        if (c.turns) {
+            EXPECT_EQ(hero->getm_eDirection(), kDirLeft) << c.distance;
+            EXPECT_EQ(spy.calls, (std::vector<std::string>{"dir0"})) << c.distance;
+        } else {
+            EXPECT_EQ(hero->getm_eDirection(), kDirDown) << c.distance;
+            EXPECT_EQ(spy.calls, (std::vector<std::string>{"dir0", "hold0"})) << c.distance;
+        }
+        EXPECT_EQ(hero->getm_eCurActionState(), kHeroStand);  // turning keeps the action
+        touchEnded(1, 95, 160);
+        director->getm_pSp01s()->removeObject(enemy);
+        enemy->removeFromParent();
+    }
+    // In the twin-stick mode a drag never turns toward an enemy.
+    state->m_nControlMode = 1;
+    addWalkingSp01({500.0f, 300.0f});
+    hud->setm_pDelegate(stage);
+    touchBegan(1, 95, 150);
+    touchMoved(1, 95, 40);
+    EXPECT_EQ(hero->getm_eDirection(), kDirDown);
+    touchEnded(1, 95, 40);
+}
+
 TEST_F(HudInputTest, TheModeIsReadAtEachTouchEvent) {
     spyOn();
     state->m_nControlMode = 0;
