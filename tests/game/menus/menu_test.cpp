@@ -24,6 +24,11 @@
 #include "engine/system/AudioEngine.h"
 #include "engine/system/Clock.h"
 #include "engine/Engine.h"
+#include "engine/data/Data.h"
+#include "engine/data/FileUtils.h"
+#include "engine/draw/PngCodec.h"
+#include "engine/draw/Snapshot.h"
+#include "engine/draw/SpriteFrameCache.h"
 #include "engine/system/HttpClient.h"
 #include "support/TestWorld.h"
 #include "MenuFixture.h"
@@ -368,6 +373,35 @@ TEST_F(SignedInMenuTest, WithAPlayerIdTheAccountButtonShowsAndOpensTheAccountDia
     press(menu->getAccountButton());
     EXPECT_EQ(opened, std::vector<std::string>{"1000"});
     EXPECT_EQ(m_analytics, std::vector<std::string>{"StartPlay/Restore purchases"});
+}
+
+// The picture a person looks at: every element of the settled menu shows its own frame's colour
+// just inside its top-left corner, where the tree puts it ("gebo1.png" is left out: the More games
+// button, drawn later, covers that corner).
+TEST_F(MenuTest, ASnapshotShowsEachPictureWhereTheTreePutsIt) {
+    UIMainMenuLayer* menu = buildAndSettle();
+    const engine::RgbaImage picture = engine::renderRunningScene();
+    for (const char* frame : {"fengmianzi1.png", "kaishi1.png", "kaishi2.png", "fanhui.png", "an_shezhi.png",
+                              "an_gouwuche.png", "an_guanyu.png"}) {
+        const engine::Node* node = testsupport::findByFrame(menu, frame);
+        ASSERT_NE(node, nullptr) << frame;
+        const engine::SpriteFrame* sf = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame);
+        ASSERT_NE(sf, nullptr) << frame;
+        const engine::Data bytes = engine::FileUtils::getInstance()->getFileData(sf->getTexture()->getFullPath());
+        std::string error;
+        const auto sheet = engine::decodePng(bytes.bytes(), bytes.size(), &error);
+        ASSERT_TRUE(sheet) << error;
+        const uint8_t* want = sheet->at(static_cast<int>(sf->getRect().origin.x) + 2,
+                                        static_cast<int>(sf->getRect().origin.y) + 2);
+        const engine::Vec2 corner = node->convertToWorldSpace({2.5f, node->getContentSize().height - 2.5f});
+        const int x = static_cast<int>(corner.x);
+        const int row = picture.height - 1 - static_cast<int>(corner.y);
+        const uint8_t* got = picture.at(x, row);
+        EXPECT_TRUE(std::equal(want, want + 3, got))
+            << frame << " at " << x << "," << static_cast<int>(corner.y) << ": got " << int{got[0]} << ","
+            << int{got[1]} << "," << int{got[2]} << " want " << int{want[0]} << "," << int{want[1]} << ","
+            << int{want[2]};
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "DrawingWorld.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
+#include "engine/data/Data.h"
 #include "engine/draw/LabelAtlas.h"
 #include "engine/draw/LabelBMFont.h"
 #include "engine/draw/LabelTTF.h"
@@ -249,6 +250,25 @@ TEST_F(Snapshots, ADamagedImageDrawsMagentaWithOneLogLine) {
     }
     EXPECT_EQ(broken, 1);
     EXPECT_EQ(gone, 1);
+}
+
+TEST_F(Snapshots, DepthDecidesWhatIsOnTop) {
+    put("pair.png", 300, 300)->setZOrder(2);  // added first, drawn last
+    put("white.png", 300, 300)->setZOrder(1);
+    Sprite* parent = put("white.png", 500, 300);
+    Sprite* under = Sprite::createWithSpriteFrameName("pair.png");
+    under->setPosition(4, 4);  // its centre on the parent's
+    parent->addChild(under, -1);
+    Sprite* over = Sprite::createWithSpriteFrameName("pair.png");
+    over->setPosition(4, 8);
+    parent->addChild(over, 0);
+    tick(1);
+    expectAt(engine::renderRunningScene(), {
+        {"the higher depth over the one added later", 298, 300, kRed},
+        {"a child below zero under its parent", 498, 297, kWhite},
+        {"the same child where the parent is not", 492, 300, kRed},
+        {"a child at zero over its parent", 498, 302, kRed},
+    });
 }
 
 TEST_F(Snapshots, NodesFlungOutOfRangeDrawNothingAndBreakNothing) {
