@@ -141,6 +141,48 @@ TEST_F(ShellProcessTest, TheJavaShellPausesOnBackgroundAndResumesOnForeground) {
     for (const std::string& l : lines) EXPECT_FALSE(startsWith(l, "E/") || startsWith(l, "W/")) << l;
 }
 
+// The scene dumped at `frame`: the lines between its header and the end mark.
+std::vector<std::string> dumpAt(const std::vector<std::string>& lines, int frame) {
+    std::vector<std::string> dump;
+    const std::string header = "--- scene " + std::to_string(frame) + " ---";
+    auto it = std::find(lines.begin(), lines.end(), header);
+    for (++it; it < lines.end() && *it != "--- end ---"; ++it) dump.push_back(*it);
+    return dump;
+}
+
+// The first dump line holding every one of the texts; "" when none does.
+std::string lineWith(const std::vector<std::string>& dump, const std::vector<std::string>& texts) {
+    for (const std::string& l : dump) {
+        if (std::all_of(texts.begin(), texts.end(), [&l](const std::string& t) { return l.find(t) != std::string::npos; }))
+            return l;
+    }
+    return {};
+}
+
+// A scripted drag on the move stick walks the hero; the knob follows the finger to the rim.
+TEST_F(ShellProcessTest, ADragOnTheMoveStickWalksTheHero) {
+    HostProcess run;
+    ASSERT_TRUE(run.start(hosttest::javaShell(
+        {"--resources", testsupport::resourcesDir(), "--writable", folder("walk"), "--fast", "--frames", "420",
+         "--level", "0", "0", "0", "--dump-at", "290", "--dump-at", "390", "--script",
+         script("300 touch-began 1 120 95\n310 touch-moved 1 200 95\n400 touch-ended 1 200 95\n")})));
+    ASSERT_EQ(run.wait(120s), 0) << run.out() << run.err();
+    const std::vector<std::string> lines = run.outLines();
+    const std::vector<std::string> before = dumpAt(lines, 290);
+    const std::vector<std::string> during = dumpAt(lines, 390);
+    ASSERT_FALSE(before.empty()) << run.out();
+    ASSERT_FALSE(during.empty()) << run.out();
+    EXPECT_NE(lineWith(before, {"GameScene"}), "") << run.out();  // the fade-in is over
+    const std::string heroBefore = lineWith(before, {"Hero "});
+    const std::string heroDuring = lineWith(during, {"Hero "});
+    ASSERT_NE(heroBefore, "");
+    ASSERT_NE(heroDuring, "");
+    EXPECT_NE(heroBefore, heroDuring);
+    EXPECT_NE(lineWith(during, {"hero_1.dat", "clip=walk_"}), "");  // facing the nearest enemy, perhaps
+    EXPECT_NE(lineWith(before, {"pos=95,95", "frame=n_shoubing_L02.png"}), "");
+    EXPECT_NE(lineWith(during, {"pos=173,95", "frame=n_shoubing_L02.png"}), "") << run.out();
+}
+
 // Two devices on one account: while the first plays a battle, the second uploads its progress; the
 // first shows "Login from another device." and, once it is closed, ends at once without saving.
 TEST_F(ShellProcessTest, ANewerCopyFromAnotherDeviceEndsTheBattleWithoutSaving) {
