@@ -86,4 +86,23 @@ TEST_F(HostSnapshotTest, WritesThePictureAfterTheAskedFrameAndSaysWhere) {
     ASSERT_EQ(host.configure({"--writable", writableDir(), "--resources", testsupport::resourcesDir()}), 0);
 }
 
+TEST_F(HostSnapshotTest, AFileThatCannotBeWrittenIsReportedAndTheRunGoesOn) {
+    DesktopHost& host = DesktopHost::instance();
+    const std::string file = writablePath("no/such/folder/screen.png");
+    const int64_t frame = host.framesRun();
+    ASSERT_EQ(host.configure({"--writable", writableDir(), "--resources", testsupport::resourcesDir(),
+                              "--snapshot-at", std::to_string(frame), file}),
+              0);
+    runScene(engine::Scene::create());
+    tick(1);
+    testing::internal::CaptureStderr();
+    host.afterFrame();
+    const std::string complaint = testing::internal::GetCapturedStderr();
+    EXPECT_NE(complaint.find("host: snapshot " + std::to_string(frame) + " not written"), std::string::npos)
+        << complaint;
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(host.framesRun(), frame + 1);
+    ASSERT_EQ(host.configure({"--writable", writableDir(), "--resources", testsupport::resourcesDir()}), 0);
+}
+
 }  // namespace
