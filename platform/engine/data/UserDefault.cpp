@@ -1,5 +1,7 @@
 #include "engine/data/UserDefault.h"
 
+#include <filesystem>
+
 #include "engine/data/FileUtils.h"
 #include "engine/system/Log.h"
 #include "engine/data/Plist.h"
@@ -8,7 +10,22 @@ namespace engine {
 
 namespace {
 constexpr const char* kTag = "UserDefault";
+
+// "UserDefault.xml.damaged", or "UserDefault.xml.damaged.N" when earlier damaged copies hold the
+// smaller names: every damaged file is kept.
+std::string freeAsideName(const std::string& path) {
+    auto taken = [](const std::string& name) {
+        std::error_code ec;
+        return std::filesystem::exists(std::filesystem::symlink_status(name, ec));
+    };
+    const std::string base = path + ".damaged";
+    if (!taken(base)) return base;
+    for (unsigned n = 1;; ++n) {
+        const std::string numbered = base + "." + std::to_string(n);
+        if (!taken(numbered)) return numbered;
+    }
 }
+}  // namespace
 
 std::unique_ptr<UserDefault> UserDefault::s_instance;
 
@@ -44,9 +61,12 @@ void UserDefault::ensureLoaded() {
     if (data.isNull()) return;
     if (!plist::parseDict(data.view(), &m_values, path)) {
         // Keep the damaged file for inspection instead of overwriting it with the next set.
-        const std::string aside = path + ".damaged";
-        if (fu->renameFile(path, aside))
+        const std::string aside = freeAsideName(path);
+        if (fu->renameFile(path, aside)) {
             logf(LogLevel::Error, kTag, "damaged settings file moved to %s; starting empty", aside.c_str());
+        } else {
+            logf(LogLevel::Error, kTag, "damaged settings file %s could not be moved aside", path.c_str());
+        }
         m_values.clear();
     }
 }

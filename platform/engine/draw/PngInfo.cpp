@@ -4,8 +4,8 @@ namespace engine {
 namespace {
 
 constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-// PNG caps dimensions at 2^31 - 1; anything near that is not a game texture either.
-constexpr uint32_t kMaxDimension = 1u << 24;
+// No real texture unit takes a side over 16,384 pixels, so a larger declared size is damage.
+constexpr uint32_t kMaxDimension = 16384;
 
 uint32_t readBe32(const uint8_t* p) {
     return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
@@ -50,7 +50,7 @@ std::optional<PngSize> readJpegSize(const uint8_t* data, size_t size) {
             if (length < 7 || i + 9 > size) return std::nullopt;
             const uint32_t h = (uint32_t{data[i + 5]} << 8) | data[i + 6];
             const uint32_t w = (uint32_t{data[i + 7]} << 8) | data[i + 8];
-            if (w == 0 || h == 0) return std::nullopt;
+            if (w == 0 || h == 0 || w > kMaxDimension || h > kMaxDimension) return std::nullopt;
             return PngSize{w, h};
         }
         i += 2 + length;

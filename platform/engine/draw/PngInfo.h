@@ -14,13 +14,14 @@ struct PngSize {
 };
 
 // The size in the IHDR chunk, or nothing when the bytes are not a PNG (bad signature, truncated
-// header, first chunk not IHDR, zero or absurd dimensions).
+// header, first chunk not IHDR, a side of zero or over 16,384, the most a texture unit takes).
 std::optional<PngSize> readPngSize(const uint8_t* data, size_t size);
 inline std::optional<PngSize> readPngSize(std::string_view bytes) {
     return readPngSize(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 
-// The same for JPEG (baseline or progressive): the size from the first start-of-frame marker.
+// The same for JPEG (baseline or progressive): the size from the first start-of-frame marker, with
+// the same bounds.
 std::optional<PngSize> readJpegSize(const uint8_t* data, size_t size);
 // PNG or JPEG, by signature.
 std::optional<PngSize> readImageSize(const uint8_t* data, size_t size);

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <filesystem>
+#include <limits>
+#include <map>
 
 #include "engine/data/Base64.h"
 #include "engine/data/FileUtils.h"
@@ -24,21 +27,52 @@ std::string textAttr(const tinyxml2::XMLElement* e, const char* name) {
     return v ? std::string(v) : std::string();
 }
 
-int intAttr(const tinyxml2::XMLElement* e, const char* name, int def = 0) {
-    const char* v = e->Attribute(name);
-    if (v == nullptr) return def;
-    std::string_view s(v);
-    while (!s.empty() && (s.front() == ' ' || s.front() == '+')) s.remove_prefix(1);
-    long long n = 0;
-    const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
-    if (ec != std::errc() || ptr == s.data()) return def;
-    return static_cast<int>(std::clamp<long long>(n, INT_MIN, INT_MAX));
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\n' || s.front() == '\r'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r'))
+        s.remove_suffix(1);
+    return s;
 }
 
-float floatAttr(const tinyxml2::XMLElement* e, const char* name, float def) {
-    float v = def;
-    e->QueryFloatAttribute(name, &v);
-    return v;
+// The whole text must be the number ("3x" is not 3); blanks around it and a leading '+' are allowed.
+bool wholeInteger(std::string_view s, long long* out) {
+    s = trimmed(s);
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), *out);
+    return ec == std::errc() && !s.empty() && ptr == s.data() + s.size();
+}
+
+bool wholeReal(std::string_view s, double* out) {
+    s = trimmed(s);
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), *out, std::chars_format::general);
+    return ec == std::errc() && !s.empty() && ptr == s.data() + s.size();
+}
+
+// An attribute read as a number: absent, wholly a number, or present and not a number.
+enum class NumberRead { Absent, Valid, Invalid };
+
+NumberRead readInt(const tinyxml2::XMLElement* e, const char* name, int* out) {
+    const char* v = e->Attribute(name);
+    if (v == nullptr) return NumberRead::Absent;
+    long long n = 0;
+    if (!wholeInteger(v, &n)) return NumberRead::Invalid;
+    *out = static_cast<int>(std::clamp<long long>(n, INT_MIN, INT_MAX));
+    return NumberRead::Valid;
+}
+
+NumberRead readFloat(const tinyxml2::XMLElement* e, const char* name, float* out) {
+    const char* v = e->Attribute(name);
+    if (v == nullptr) return NumberRead::Absent;
+    double d = 0.0;
+    if (!wholeReal(v, &d)) return NumberRead::Invalid;
+    *out = static_cast<float>(d);
+    return NumberRead::Valid;
+}
+
+std::string badNumber(const tinyxml2::XMLElement* e, const char* name) {
+    return std::string("<") + e->Name() + "> " + name + "=\"" + textAttr(e, name) + "\" is not a number";
 }
 
 // <properties><property name="k" value="v"/>...</properties>; multi-line values live in the element text.
@@ -213,29 +247,189 @@ struct ParseContext {
     TMXMapInfo* info;
 };
 
-void warn(const ParseContext& ctx, const std::string& what) {
-    logf(LogLevel::Warn, kTag, "%.*s: %s", static_cast<int>(ctx.source.size()), ctx.source.data(), what.c_str());
+void warn(std::string_view source, const std::string& what) {
+    logf(LogLevel::Warn, kTag, "%.*s: %s", static_cast<int>(source.size()), source.data(), what.c_str());
 }
 
-void readTilesetBody(const tinyxml2::XMLElement* e, const std::string& folder, TMXTilesetInfo* ts) {
+void warn(const ParseContext& ctx, const std::string& what) { warn(ctx.source, what); }
+
+// An optional number: the default when absent, and when not a number too, with a log line.
+int optionalInt(std::string_view source, const tinyxml2::XMLElement* e, const char* name, int def) {
+    int v = def;
+    if (readInt(e, name, &v) == NumberRead::Invalid) {
+        warn(source, badNumber(e, name) + "; read as " + std::to_string(def));
+        return def;
+    }
+    return v;
+}
+
+float optionalFloat(std::string_view source, const tinyxml2::XMLElement* e, const char* name, float def) {
+    float v = def;
+    if (readFloat(e, name, &v) == NumberRead::Invalid) {
+        warn(source, badNumber(e, name) + "; ignored");
+        return def;
+    }
+    return v;
+}
+
+void readTilesetBody(const tinyxml2::XMLElement* e, std::string_view source, const std::string& folder,
+                     TMXTilesetInfo* ts) {
     if (const char* name = e->Attribute("name")) ts->name = name;
-    ts->tileWidth = intAttr(e, "tilewidth", ts->tileWidth);
-    ts->tileHeight = intAttr(e, "tileheight", ts->tileHeight);
-    ts->spacing = intAttr(e, "spacing", ts->spacing);
-    ts->margin = intAttr(e, "margin", ts->margin);
+    ts->tileWidth = optionalInt(source, e, "tilewidth", ts->tileWidth);
+    ts->tileHeight = optionalInt(source, e, "tileheight", ts->tileHeight);
+    ts->spacing = optionalInt(source, e, "spacing", ts->spacing);
+    ts->margin = optionalInt(source, e, "margin", ts->margin);
     if (const auto* image = e->FirstChildElement("image")) {
         ts->imageSource = textAttr(image, "source");
         ts->imagePath = joinPath(folder, ts->imageSource);
-        ts->imageWidth = intAttr(image, "width");
-        ts->imageHeight = intAttr(image, "height");
+        ts->imageWidth = optionalInt(source, image, "width", 0);
+        ts->imageHeight = optionalInt(source, image, "height", 0);
     }
     readProperties(e, &ts->properties);
 }
 
+// A tileset reference (a map's or a template's <tileset>): its first id is required.
+bool readTilesetRef(const tinyxml2::XMLElement* ts, std::string_view source, const std::string& folder,
+                    TMXTilesetInfo* out, std::string* why) {
+    int firstGid = 1;
+    if (readInt(ts, "firstgid", &firstGid) == NumberRead::Invalid) {
+        *why = badNumber(ts, "firstgid");
+        return false;
+    }
+    out->firstGid = firstGid > 0 ? static_cast<uint32_t>(firstGid) : 1;
+    out->source = textAttr(ts, "source");
+    readTilesetBody(ts, source, folder, out);
+    return true;
+}
+
+// What one <object> element gives, before defaults and templates.
+struct ObjectSource {
+    ValueMap attributes;  // as written; "type" also from Tiled's newer "class"
+    ValueMap properties;
+    std::string points;
+    std::string templateFile;
+};
+
+constexpr const char* kObjectAttributes[] = {"name", "x", "y", "width", "height", "rotation", "gid"};
+constexpr const char* kObjectNumbers[] = {"x", "y", "width", "height", "rotation"};
+
+ObjectSource readObjectElement(const tinyxml2::XMLElement* o) {
+    ObjectSource src;
+    for (const char* attr : kObjectAttributes) {
+        if (const char* v = o->Attribute(attr)) src.attributes.set(attr, Value(std::string(v)));
+    }
+    const char* type = o->Attribute("type");
+    if (type == nullptr) type = o->Attribute("class");
+    if (type != nullptr && *type != '\0') src.attributes.set("type", Value(std::string(type)));
+    for (const char* shape : {"polygon", "polyline"}) {
+        if (const auto* s = o->FirstChildElement(shape)) src.points = textAttr(s, "points");
+    }
+    readProperties(o, &src.properties);
+    src.templateFile = textAttr(o, "template");
+    return src;
+}
+
+std::string normalPath(const std::string& path) {
+    return std::filesystem::path(path).lexically_normal().generic_string();
+}
+
+// A template's gid counts in the template's own tileset; the map holds the same tileset under its own
+// first id. Zero when the map does not hold it.
+uint32_t mapGidForTemplate(uint32_t templateGid, const TMXObjectTemplate& tpl, const std::string& templateFolder,
+                           const ParseContext& ctx) {
+    if (!tpl.tileset || tmxTileId(templateGid) < tpl.tileset->firstGid) return 0;
+    const std::string wanted = normalPath(joinPath(templateFolder, tpl.tileset->source));
+    for (const TMXTilesetInfo& ts : ctx.info->tilesets()) {
+        if (ts.source.empty() || normalPath(joinPath(ctx.folder, ts.source)) != wanted) continue;
+        return tmxTileFlags(templateGid) | (ts.firstGid + (tmxTileId(templateGid) - tpl.tileset->firstGid));
+    }
+    return 0;
+}
+
+ValueMap composeObject(const ParseContext& ctx, const ObjectSource& own, const TMXObjectTemplate* tpl,
+                       const std::string& templateFolder) {
+    ValueMap object;
+    auto given = [&](const char* key) -> const Value* {
+        if (const Value* v = own.attributes.find(key)) return v;
+        return tpl ? tpl->attributes.find(key) : nullptr;
+    };
+    for (const char* key : {"name", "x", "y", "width", "height"}) {
+        const Value* v = given(key);
+        object.set(key, v ? *v : Value(std::string(std::string_view(key) == "name" ? "" : "0")));
+    }
+    for (const char* key : {"rotation", "type"}) {
+        if (const Value* v = given(key)) object.set(key, *v);
+    }
+    const std::string& points = !own.points.empty() ? own.points : (tpl ? tpl->points : own.points);
+    if (!points.empty()) object.set("points", Value(points));
+
+    const std::string label = "object \"" + object.stringFor("name") + "\"";
+    for (const char* key : kObjectNumbers) {
+        Value* v = object.find(key);
+        double d = 0.0;
+        if (v == nullptr || wholeReal(v->asString(), &d)) continue;
+        warn(ctx, label + ": " + key + "=\"" + v->asString() + "\" is not a number");
+        *v = Value(std::numeric_limits<double>::quiet_NaN());
+    }
+
+    const Value* gidText = own.attributes.find("gid");
+    const bool fromTemplate = gidText == nullptr && tpl != nullptr;
+    if (fromTemplate) gidText = tpl->attributes.find("gid");
+    if (gidText != nullptr) {
+        long long n = 0;
+        if (!wholeInteger(gidText->asString(), &n) || n < 0 || n > UINT32_MAX) {
+            warn(ctx, label + ": gid=\"" + gidText->asString() + "\" is not a tile id; dropped");
+        } else {
+            uint32_t gid = static_cast<uint32_t>(n);
+            if (fromTemplate) {
+                gid = mapGidForTemplate(gid, *tpl, templateFolder, ctx);
+                if (gid == 0) warn(ctx, label + ": the map lacks the template's tileset; gid dropped");
+            }
+            if (gid != 0) {
+                object.set("gid", Value(std::to_string(tmxTileId(gid))));
+                object.set("gidFlags", Value(std::to_string(tmxTileFlags(gid))));
+            }
+        }
+    }
+    if (tpl) {
+        for (const auto& [key, value] : tpl->properties) object.set(key, value);
+    }
+    for (const auto& [key, value] : own.properties) object.set(key, value);
+    return object;
+}
+
 }  // namespace
 
+std::optional<TMXObjectTemplate> TMXMapInfo::parseTemplate(std::string_view xml, std::string_view sourceName,
+                                                           const std::string& folder) {
+    auto fail = [&](const std::string& why) -> std::optional<TMXObjectTemplate> {
+        logf(LogLevel::Error, kTag, "%.*s: not a readable template: %s", static_cast<int>(sourceName.size()),
+             sourceName.data(), why.c_str());
+        return std::nullopt;
+    };
+    if (xml.empty()) return fail("empty file");
+    tinyxml2::XMLDocument doc;
+    if (doc.Parse(xml.data(), xml.size()) != tinyxml2::XML_SUCCESS) return fail(doc.ErrorStr());
+    const tinyxml2::XMLElement* root = doc.RootElement();
+    if (root == nullptr || std::string_view(root->Name()) != "template") return fail("root element is not <template>");
+    const tinyxml2::XMLElement* object = root->FirstChildElement("object");
+    if (object == nullptr) return fail("no <object>");
+    TMXObjectTemplate tpl;
+    if (const auto* ts = root->FirstChildElement("tileset")) {
+        TMXTilesetInfo tileset;
+        std::string why;
+        if (!readTilesetRef(ts, sourceName, folder, &tileset, &why)) return fail(why);
+        tpl.tileset = std::move(tileset);
+    }
+    ObjectSource src = readObjectElement(object);
+    tpl.attributes = std::move(src.attributes);
+    tpl.properties = std::move(src.properties);
+    tpl.points = std::move(src.points);
+    return tpl;
+}
+
 std::unique_ptr<TMXMapInfo> TMXMapInfo::parse(std::string_view xml, std::string_view sourceName,
-                                              const std::string& folder) {
+                                              const std::string& folder, const TMXFileReader& reader) {
     auto info = std::make_unique<TMXMapInfo>();
     info->m_fileName = std::string(sourceName);
     ParseContext ctx{sourceName, folder, info.get()};
@@ -251,10 +445,11 @@ std::unique_ptr<TMXMapInfo> TMXMapInfo::parse(std::string_view xml, std::string_
     if (map == nullptr || std::string_view(map->Name()) != "map") return fail("root element is not <map>");
 
     if (const char* o = map->Attribute("orientation")) info->m_orientation = o;
-    info->m_mapWidth = intAttr(map, "width");
-    info->m_mapHeight = intAttr(map, "height");
-    info->m_tileWidth = intAttr(map, "tilewidth");
-    info->m_tileHeight = intAttr(map, "tileheight");
+    for (const auto& [attr, field] : {std::pair{"width", &info->m_mapWidth}, std::pair{"height", &info->m_mapHeight},
+                                      std::pair{"tilewidth", &info->m_tileWidth},
+                                      std::pair{"tileheight", &info->m_tileHeight}}) {
+        if (readInt(map, attr, field) == NumberRead::Invalid) return fail(badNumber(map, attr));
+    }
     if (info->m_mapWidth <= 0 || info->m_mapHeight <= 0 || info->m_mapWidth > kMaxMapSide ||
         info->m_mapHeight > kMaxMapSide) {
         return fail("bad map size");
@@ -263,19 +458,29 @@ std::unique_ptr<TMXMapInfo> TMXMapInfo::parse(std::string_view xml, std::string_
         info->m_tileHeight > kMaxMapSide) {
         return fail("bad tile size");
     }
-    const bool infinite = intAttr(map, "infinite") != 0;
+    const bool infinite = optionalInt(sourceName, map, "infinite", 0) != 0;
     readProperties(map, &info->m_properties);
 
     for (const auto* ts = map->FirstChildElement("tileset"); ts; ts = ts->NextSiblingElement("tileset")) {
         TMXTilesetInfo tileset;
-        const int firstGid = intAttr(ts, "firstgid", 1);
-        tileset.firstGid = firstGid > 0 ? static_cast<uint32_t>(firstGid) : 1;
-        tileset.source = textAttr(ts, "source");
-        readTilesetBody(ts, folder, &tileset);
+        std::string why;
+        if (!readTilesetRef(ts, sourceName, folder, &tileset, &why)) return fail(why);
         info->m_tilesets.push_back(std::move(tileset));
     }
     std::stable_sort(info->m_tilesets.begin(), info->m_tilesets.end(),
                      [](const TMXTilesetInfo& a, const TMXTilesetInfo& b) { return a.firstGid < b.firstGid; });
+
+    // Templates are shared by many objects: each file is read once.
+    std::map<std::string, std::optional<TMXObjectTemplate>> templates;
+    auto templateAt = [&](const std::string& path) -> const TMXObjectTemplate* {
+        auto [it, fresh] = templates.try_emplace(path);
+        if (fresh && reader) {
+            if (const std::optional<std::string> text = reader(path)) {
+                it->second = parseTemplate(*text, path, folderOf(path));
+            }
+        }
+        return it->second ? &*it->second : nullptr;
+    };
 
     // Layers and object groups, also inside Tiled's <group> folders (tinyxml2 caps the nesting depth).
     auto walk = [&](auto&& self, const tinyxml2::XMLElement* parent) -> void {
@@ -286,15 +491,22 @@ std::unique_ptr<TMXMapInfo> TMXMapInfo::parse(std::string_view xml, std::string_
             } else if (kind == "layer") {
                 TMXLayerInfo layer;
                 layer.name = textAttr(e, "name");
-                layer.width = intAttr(e, "width", info->m_mapWidth);
-                layer.height = intAttr(e, "height", info->m_mapHeight);
-                layer.visible = intAttr(e, "visible", 1) != 0;
-                layer.opacity = std::clamp(floatAttr(e, "opacity", 1.0f), 0.0f, 1.0f);
-                layer.offsetX = floatAttr(e, "offsetx", 0);
-                layer.offsetY = floatAttr(e, "offsety", 0);
+                layer.width = info->m_mapWidth;
+                layer.height = info->m_mapHeight;
+                const bool badWidth = readInt(e, "width", &layer.width) == NumberRead::Invalid;
+                const bool badHeight = readInt(e, "height", &layer.height) == NumberRead::Invalid;
+                layer.visible = optionalInt(sourceName, e, "visible", 1) != 0;
+                layer.opacity = std::clamp(optionalFloat(sourceName, e, "opacity", 1.0f), 0.0f, 1.0f);
+                layer.offsetX = optionalFloat(sourceName, e, "offsetx", 0);
+                layer.offsetY = optionalFloat(sourceName, e, "offsety", 0);
                 readProperties(e, &layer.properties);
                 const auto* data = e->FirstChildElement("data");
-                if (layer.width <= 0 || layer.height <= 0 || layer.width > kMaxMapSide ||
+                if (badWidth || badHeight) {
+                    warn(ctx, "layer \"" + layer.name + "\": " + badNumber(e, badWidth ? "width" : "height") +
+                                  "; its tiles are dropped");
+                    layer.width = 0;
+                    layer.height = 0;
+                } else if (layer.width <= 0 || layer.height <= 0 || layer.width > kMaxMapSide ||
                     layer.height > kMaxMapSide) {
                     warn(ctx, "layer \"" + layer.name + "\" has a bad size; its tiles are dropped");
                     layer.width = std::max(0, std::min(layer.width, kMaxMapSide));
@@ -319,9 +531,14 @@ std::unique_ptr<TMXMapInfo> TMXMapInfo::parse(std::string_view xml, std::string_
                                 error = "too many tiles";
                                 break;
                             }
-                            unsigned gid = 0;
-                            t->QueryUnsignedAttribute("gid", &gid);
-                            layer.gids.push_back(gid);
+                            long long gid = 0;
+                            const char* text = t->Attribute("gid");
+                            if (text != nullptr && (!wholeInteger(text, &gid) || gid < 0 || gid > UINT32_MAX)) {
+                                ok = false;
+                                error = "bad tile id \"" + std::string(text) + "\"";
+                                break;
+                            }
+                            layer.gids.push_back(static_cast<uint32_t>(gid));
                         }
                         if (ok && layer.gids.size() != expected) {
                             ok = false;
@@ -358,31 +575,25 @@ std::unique_ptr<TMXMapInfo> TMXMapInfo::parse(std::string_view xml, std::string_
             } else if (kind == "objectgroup") {
                 TMXObjectGroupInfo group;
                 group.name = textAttr(e, "name");
-                group.offsetX = floatAttr(e, "offsetx", 0);
-                group.offsetY = floatAttr(e, "offsety", 0);
-                group.visible = intAttr(e, "visible", 1) != 0;
+                group.offsetX = optionalFloat(sourceName, e, "offsetx", 0);
+                group.offsetY = optionalFloat(sourceName, e, "offsety", 0);
+                group.visible = optionalInt(sourceName, e, "visible", 1) != 0;
                 readProperties(e, &group.properties);
                 for (const auto* o = e->FirstChildElement("object"); o; o = o->NextSiblingElement("object")) {
-                    ValueMap object;
-                    auto put = [&](const char* key, const char* attr, const char* def) {
-                        const char* v = o->Attribute(attr);
-                        object.set(key, Value(std::string(v ? v : def)));
-                    };
-                    put("name", "name", "");
-                    put("x", "x", "0");
-                    put("y", "y", "0");
-                    put("width", "width", "0");
-                    put("height", "height", "0");
-                    const char* type = o->Attribute("type");
-                    if (type == nullptr) type = o->Attribute("class");
-                    if (type != nullptr && *type != '\0') object.set("type", Value(std::string(type)));
-                    for (const char* shape : {"polygon", "polyline"}) {
-                        if (const auto* s = o->FirstChildElement(shape)) {
-                            object.set("points", Value(textAttr(s, "points")));
+                    const ObjectSource own = readObjectElement(o);
+                    const TMXObjectTemplate* tpl = nullptr;
+                    std::string templateFolder;
+                    if (!own.templateFile.empty()) {
+                        const std::string path = joinPath(folder, own.templateFile);
+                        templateFolder = folderOf(path);
+                        tpl = templateAt(path);
+                        if (tpl == nullptr) {
+                            const Value* name = own.attributes.find("name");
+                            warn(ctx, "object \"" + (name ? name->asString() : std::string()) + "\": template \"" +
+                                          own.templateFile + "\" unreadable; only its own attributes are kept");
                         }
                     }
-                    readProperties(o, &object);
-                    group.objects.push_back(std::move(object));
+                    group.objects.push_back(composeObject(ctx, own, tpl, templateFolder));
                 }
                 info->m_objectGroups.push_back(std::move(group));
             }
@@ -402,7 +613,13 @@ std::unique_ptr<TMXMapInfo> TMXMapInfo::load(const std::string& tmxFile) {
     const Data data = files->getFileData(full);
     if (data.isNull()) return nullptr;
     const std::string folder = folderOf(full);
-    auto info = parse(std::string_view(reinterpret_cast<const char*>(data.bytes()), data.size()), tmxFile, folder);
+    const TMXFileReader reader = [files](const std::string& path) -> std::optional<std::string> {
+        const Data file = files->getFileData(path);
+        if (file.isNull()) return std::nullopt;
+        return std::string(reinterpret_cast<const char*>(file.bytes()), file.size());
+    };
+    auto info =
+        parse(std::string_view(reinterpret_cast<const char*>(data.bytes()), data.size()), tmxFile, folder, reader);
     if (!info) return nullptr;
     info->m_fileName = tmxFile;
     for (TMXTilesetInfo& ts : info->m_tilesets) {
@@ -416,7 +633,7 @@ std::unique_ptr<TMXMapInfo> TMXMapInfo::load(const std::string& tmxFile) {
             logf(LogLevel::Warn, kTag, "%s: tileset %s unreadable", tmxFile.c_str(), ts.source.c_str());
             continue;
         }
-        readTilesetBody(doc.RootElement(), folderOf(tsxPath), &ts);
+        readTilesetBody(doc.RootElement(), tmxFile, folderOf(tsxPath), &ts);
     }
     return info;
 }

@@ -4,7 +4,9 @@
 // Coordinates stay exactly as the file gives them (top-left origin, y downward); turning them into
 // the game's bottom-left map space is the game's business.
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,11 +15,17 @@
 
 namespace engine {
 
-// Tiled keeps flip flags in the top bits of every tile id.
+// Tiled keeps four flag bits in the top of every tile id: three flips and, on hexagonal maps, a
+// 120-degree turn. The id proper is what is left below them.
 constexpr uint32_t kTMXFlippedHorizontally = 0x80000000u;
 constexpr uint32_t kTMXFlippedVertically = 0x40000000u;
 constexpr uint32_t kTMXFlippedDiagonally = 0x20000000u;
-constexpr uint32_t kTMXFlipMask = kTMXFlippedHorizontally | kTMXFlippedVertically | kTMXFlippedDiagonally;
+constexpr uint32_t kTMXRotatedHexagonal120 = 0x10000000u;
+constexpr uint32_t kTMXFlipMask =
+    kTMXFlippedHorizontally | kTMXFlippedVertically | kTMXFlippedDiagonally | kTMXRotatedHexagonal120;
+// The id without its flags, and the flags alone.
+constexpr uint32_t tmxTileId(uint32_t gid) { return gid & ~kTMXFlipMask; }
+constexpr uint32_t tmxTileFlags(uint32_t gid) { return gid & kTMXFlipMask; }
 // A layer may not hold more tiles than this (64 MiB of ids); real levels are far smaller.
 constexpr size_t kTMXMaxTilesPerLayer = size_t{1} << 24;
 
@@ -56,22 +64,44 @@ struct TMXObjectGroupInfo {
     bool visible = true;
     ValueMap properties;
     // One dictionary per object in file order: "name", "x", "y", "width", "height" (as text, "0" when
-    // the file leaves them out), "type" when given, "points" for polygons and polylines, then every custom
-    // property in file order. All values are text.
+    // the file leaves them out), "rotation" and "type" when given, "points" for polygons and polylines,
+    // for a tile object "gid" (the id without flags) and "gidFlags" (the flag bits, 0 when none), then
+    // every custom property in file order. All values are text, except a number attribute that is not
+    // wholly a number: it reads as a real NaN (and a log line), so that a level refuses it.
+    // An object made from a template takes the template's attributes and properties under its own.
     std::vector<ValueMap> objects;
 };
+
+// A Tiled object template (.tx): one object and, for a tile object, the tileset its gid counts in.
+struct TMXObjectTemplate {
+    // The attributes the template gives (as text, flags kept in "gid") and its properties; no defaults.
+    ValueMap attributes;
+    ValueMap properties;
+    std::string points;  // of a polygon or polyline, empty otherwise
+    std::optional<TMXTilesetInfo> tileset;
+};
+
+// Reads a file a map names (an external tileset, an object template) by its path; nothing when unreadable.
+using TMXFileReader = std::function<std::optional<std::string>(const std::string& path)>;
 
 enum class TMXDataEncoding { Xml, Csv, Base64 };
 enum class TMXDataCompression { None, Zlib, Gzip };
 
 class TMXMapInfo {
 public:
-    // Parses TMX text. `folder` (with or without a trailing '/') resolves tileset images. On damage the
-    // result is null and a log line names `sourceName`; a damaged layer alone is kept with no tiles.
+    // Parses TMX text. `folder` (with or without a trailing '/') resolves tileset images and templates.
+    // On damage the result is null and a log line names `sourceName`; a damaged layer alone is kept with
+    // no tiles. Object templates are read through `reader`; without one (or when a template is missing or
+    // damaged) such an object keeps only its own attributes, with a log line.
     static std::unique_ptr<TMXMapInfo> parse(std::string_view xml, std::string_view sourceName,
-                                             const std::string& folder = std::string());
-    // Reads the file through FileUtils (and any external tilesets beside it).
+                                             const std::string& folder = std::string(),
+                                             const TMXFileReader& reader = TMXFileReader());
+    // Reads the file through FileUtils (and any external tilesets and templates beside it).
     static std::unique_ptr<TMXMapInfo> load(const std::string& tmxFile);
+    // Parses a template's text; `folder` is the template's own, for its tileset's path. Nothing (and a
+    // log line naming `sourceName`) when it is not a readable template.
+    static std::optional<TMXObjectTemplate> parseTemplate(std::string_view xml, std::string_view sourceName,
+                                                          const std::string& folder = std::string());
 
     // Decodes one <data> payload into exactly `expected` ids; false with a reason in `error` otherwise.
     static bool decodeTileData(std::string_view text, TMXDataEncoding encoding, TMXDataCompression compression,
@@ -90,7 +120,8 @@ public:
 
     const TMXLayerInfo* layerNamed(std::string_view name) const;
     const TMXObjectGroupInfo* objectGroupNamed(std::string_view name) const;
-    // The tileset a tile id (flags allowed) belongs to; null for 0 or an id below every first id.
+    // The tileset a tile id (flags allowed, found by the id without them) belongs to; null for 0 or an
+    // id below every first id.
     const TMXTilesetInfo* tilesetForGid(uint32_t gid) const;
 
 private:

@@ -102,6 +102,26 @@ TEST_F(UserDefaultTest, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
     EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("askRateMeCount"), 1);
 }
 
+TEST_F(UserDefaultTest, EveryDamagedFileIsKeptUnderItsOwnName) {
+    // Three starts, each finding a damaged file: no copy may overwrite an earlier one.
+    const char* damaged[] = {"<plist><dict><key>a</key>", "<plist><dict><key>b</key>", "not a plist"};
+    for (const char* text : damaged) {
+        std::ofstream(m_dir.file("UserDefault.xml")) << text;
+        restart();
+        EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("k", 7), 7) << text;
+        UserDefault::getInstance()->setIntegerForKey("k", 1);
+    }
+    EXPECT_EQ(listing(), (std::vector<std::string>{"UserDefault.xml", "UserDefault.xml.damaged",
+                                                   "UserDefault.xml.damaged.1", "UserDefault.xml.damaged.2"}));
+    auto content = [&](const char* name) {
+        std::ifstream in(m_dir.file(name));
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_EQ(content("UserDefault.xml.damaged"), damaged[0]);
+    EXPECT_EQ(content("UserDefault.xml.damaged.1"), damaged[1]);
+    EXPECT_EQ(content("UserDefault.xml.damaged.2"), damaged[2]);
+}
+
 TEST_F(UserDefaultTest, NumbersStoredAsTextStillRead) {
     engine::ValueMap stored{{"count", engine::Value("12")}, {"flag", engine::Value("true")}};
     std::ofstream(m_dir.file("UserDefault.xml")) << engine::plist::write(stored);
