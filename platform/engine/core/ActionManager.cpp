@@ -32,7 +32,7 @@ void ActionManager::addAction(Action* action, Node* target) {
         }
     }
     action->retain();
-    element->actions.push_back(Slot{action, m_inPass});
+    element->actions.push_back(Slot{action, m_inPass ? m_pass : 0});
     action->startWithTarget(target);
 }
 
@@ -40,7 +40,7 @@ void ActionManager::clearSlot(Element& element, size_t index) {
     Action* action = element.actions[index].action;
     if (!action) return;
     element.actions[index].action = nullptr;
-    m_needsCompact = true;
+    ++m_garbage;
     ++m_removing;
     action->release();
     --m_removing;
@@ -58,7 +58,7 @@ void ActionManager::removeAction(Action* action) {
             break;
         }
     }
-    compact();
+    compactIfWorthwhile();
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
@@ -71,7 +71,7 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
             break;
         }
     }
-    compact();
+    compactIfWorthwhile();
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
@@ -81,7 +81,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     ++m_removing;
     for (size_t i = 0; i < element.actions.size(); ++i) clearSlot(element, i);
     --m_removing;
-    compact();
+    compactIfWorthwhile();
 }
 
 void ActionManager::forgetTarget(Node* target) {
@@ -93,8 +93,8 @@ void ActionManager::forgetTarget(Node* target) {
     for (size_t i = 0; i < element->actions.size(); ++i) clearSlot(*element, i);
     --m_removing;
     element->target = nullptr;
-    m_needsCompact = true;
-    compact();
+    ++m_garbage;
+    compactIfWorthwhile();
 }
 
 void ActionManager::removeAllActions() {
@@ -116,6 +116,19 @@ Action* ActionManager::getActionByTag(int tag, const Node* target) const {
     return nullptr;
 }
 
+size_t ActionManager::targetCount() const {
+    size_t count = 0;
+    for (const auto& [target, element] : m_byTarget) {
+        for (const Slot& slot : element->actions) {
+            if (slot.action) {
+                ++count;
+                break;
+            }
+        }
+    }
+    return count;
+}
+
 unsigned ActionManager::numberOfRunningActionsInTarget(const Node* target) const {
     auto found = m_byTarget.find(target);
     if (found == m_byTarget.end()) return 0;
@@ -128,6 +141,7 @@ unsigned ActionManager::numberOfRunningActionsInTarget(const Node* target) const
 
 void ActionManager::update(float dt) {
     m_inPass = true;
+    const uint64_t pass = ++m_pass;
     const size_t elementCount = m_elements.size();
     for (size_t e = 0; e < elementCount; ++e) {
         Element* element = m_elements[e].get();
@@ -136,7 +150,7 @@ void ActionManager::update(float dt) {
         target->retain();  // an action may drop the target's last other reference
         for (size_t i = 0; i < element->actions.size(); ++i) {
             const Slot slot = element->actions[i];
-            if (!slot.action || slot.fresh) continue;
+            if (!slot.action || slot.pass == pass) continue;
             Action* action = slot.action;
             action->retain();
             action->step(dt);
@@ -150,15 +164,16 @@ void ActionManager::update(float dt) {
         target->release();
     }
     m_inPass = false;
-    for (auto& element : m_elements) {
-        for (Slot& slot : element->actions) slot.fresh = false;
-    }
-    compact();
+    compactIfWorthwhile();
+}
+
+void ActionManager::compactIfWorthwhile() {
+    if (m_garbage * 2 > m_elements.size() + 16) compact();
 }
 
 void ActionManager::compact() {
-    if (m_inPass || m_removing > 0 || !m_needsCompact) return;
-    m_needsCompact = false;
+    if (m_inPass || m_removing > 0 || m_garbage == 0) return;
+    m_garbage = 0;
     for (auto& element : m_elements) {
         std::erase_if(element->actions, [](const Slot& s) { return s.action == nullptr; });
     }

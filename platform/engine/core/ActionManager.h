@@ -5,7 +5,11 @@
 // they were run. An action run during the action pass is first stepped in the next frame; an
 // action removed during the pass is not stepped again. A finished action is stopped and dropped
 // in the step that finished it.
+//
+// Removing only marks a slot empty; the lists are compacted outside the loops once enough of them
+// is empty, so taking down a scene of N nodes costs O(N), not O(N^2).
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -33,14 +37,15 @@ public:
 
     Action* getActionByTag(int tag, const Node* target) const;
     unsigned numberOfRunningActionsInTarget(const Node* target) const;
-    size_t targetCount() const { return m_byTarget.size(); }
+    // Targets with at least one running action.
+    size_t targetCount() const;
 
     void update(float dt);
 
 private:
     struct Slot {
         Action* action = nullptr;
-        bool fresh = false;  // run during the current pass
+        uint64_t pass = 0;  // the pass it was run during (0: outside any), not stepped in that pass
     };
     struct Element {
         Node* target = nullptr;
@@ -48,12 +53,16 @@ private:
     };
 
     void clearSlot(Element& element, size_t index);
+    // Compacts when the empty slots and forgotten targets outweigh the live part.
+    void compactIfWorthwhile();
     void compact();
 
     std::vector<std::unique_ptr<Element>> m_elements;
     std::unordered_map<const Node*, Element*> m_byTarget;
     bool m_inPass = false;
-    bool m_needsCompact = false;
+    uint64_t m_pass = 0;
+    // Empty slots and forgotten elements since the last compaction.
+    size_t m_garbage = 0;
     // Releasing an action can free its target, whose destructor calls back into forgetTarget; compaction
     // waits until the outermost removal loop is done so no loop walks a vector that shrank under it.
     int m_removing = 0;

@@ -170,11 +170,6 @@ void Director::transitionFinished(TransitionScene* transition, Scene* inScene) {
     if (inScene) inScene->onEnterTransitionDidFinish();
 }
 
-void Director::sortTree(const Node* node) {
-    node->sortAllChildren();
-    for (const Node* child : node->getChildren()) sortTree(child);
-}
-
 void Director::mainLoop() {
     mainLoop(static_cast<float>(m_animationInterval));
 }
@@ -195,7 +190,7 @@ void Director::mainLoop(float dt) {
         m_actionManager->update(dt);
     }
     MainThread::drain();
-    if (m_runningScene) sortTree(m_runningScene);
+    Node::sortAllPendingChildren();
     AutoreleasePool::instance().drain();
     ++m_totalFrames;
     m_runTime += dt;

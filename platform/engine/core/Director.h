@@ -98,7 +98,6 @@ private:
 
     void applyPendingScene();
     void takeDownRunningScene();
-    static void sortTree(const class Node* node);
 
     Scheduler* m_scheduler = nullptr;
     ActionManager* m_actionManager = nullptr;

@@ -22,6 +22,8 @@ namespace engine {
 namespace {
 
 uint64_t g_nextArrival = 1;
+// Nodes whose children await a sort; a slot is cleared when its node dies first.
+std::vector<const Node*> g_pendingSort;
 
 Scheduler* scheduler() {
     return Director::getInstance()->getScheduler();
@@ -51,11 +53,16 @@ Node::~Node() {
         director->getScheduler()->unscheduleAllForTarget(this);
         director->getActionManager()->forgetTarget(this);
     }
-    for (Node* child : m_children) {
-        child->m_parent = nullptr;
-        child->release();
+    if (m_pendingSortIndex >= 0 && static_cast<size_t>(m_pendingSortIndex) < g_pendingSort.size() &&
+        g_pendingSort[static_cast<size_t>(m_pendingSortIndex)] == this) {
+        g_pendingSort[static_cast<size_t>(m_pendingSortIndex)] = nullptr;
     }
-    m_children.clear();
+    std::vector<ChildEntry> children;
+    children.swap(m_children);
+    for (const ChildEntry& entry : children) {
+        entry.node->m_parent = nullptr;
+        entry.node->release();
+    }
     safeRelease(m_userObject);
 }
 
@@ -92,39 +99,91 @@ void Node::addChild(Node* child, int zOrder, int tag) {
     }
 }
 
+void Node::markChildrenDirty() const {
+    m_childrenDirty = true;
+    if (m_pendingSortIndex >= 0) return;
+    m_pendingSortIndex = static_cast<int32_t>(g_pendingSort.size());
+    g_pendingSort.push_back(this);
+}
+
 void Node::insertChild(Node* child, int zOrder) {
-    // Appending at the top depth keeps the list sorted; only an insertion below marks it dirty.
-    if (!m_children.empty() && !m_childrenDirty && m_children.back()->m_zOrder > zOrder)
-        m_childrenDirty = true;
     child->m_zOrder = zOrder;
     child->m_orderOfArrival = g_nextArrival++;
-    m_children.push_back(child);
+    // Appending at the top depth keeps the list sorted; only an insertion below the last (the
+    // deepest-drawn) child marks it dirty.
+    if (!m_children.empty() && !m_childrenDirty && m_children.back().zOrder > zOrder) markChildrenDirty();
+    child->m_indexInParent = static_cast<uint32_t>(m_children.size());
+    m_children.push_back(ChildEntry{zOrder, child->m_orderOfArrival, child});
 }
 
 void Node::sortChildrenIfDirty() const {
     if (!m_childrenDirty) return;
-    std::sort(m_children.begin(), m_children.end(), [](const Node* a, const Node* b) {
-        if (a->m_zOrder != b->m_zOrder) return a->m_zOrder < b->m_zOrder;
-        return a->m_orderOfArrival < b->m_orderOfArrival;
-    });
     m_childrenDirty = false;
+    // Insertion: between frames only the children that moved are out of place, usually by a little.
+    // A list that turns out badly shuffled is sorted outright instead.
+    const size_t n = m_children.size();
+    size_t shifts = 0;
+    const size_t budget = 8 * n + 64;
+    for (size_t i = 1; i < n; ++i) {
+        if (!(m_children[i] < m_children[i - 1])) continue;
+        const ChildEntry moving = m_children[i];
+        size_t j = i;
+        while (j > 0 && moving < m_children[j - 1]) {
+            m_children[j] = m_children[j - 1];
+            m_children[j].node->m_indexInParent = static_cast<uint32_t>(j);
+            --j;
+            ++shifts;
+        }
+        m_children[j] = moving;
+        moving.node->m_indexInParent = static_cast<uint32_t>(j);
+        if (shifts > budget) {
+            std::sort(m_children.begin(), m_children.end());
+            for (size_t k = 0; k < n; ++k) m_children[k].node->m_indexInParent = static_cast<uint32_t>(k);
+            return;
+        }
+    }
 }
 
 void Node::sortAllChildren() const {
     sortChildrenIfDirty();
 }
 
+void Node::sortAllPendingChildren() {
+    // By index: a sort never adds to the list, but stay safe if it ever did.
+    for (size_t i = 0; i < g_pendingSort.size(); ++i) {
+        const Node* node = g_pendingSort[i];
+        if (node == nullptr) continue;
+        node->m_pendingSortIndex = -1;
+        node->sortChildrenIfDirty();
+    }
+    g_pendingSort.clear();
+}
+
+std::vector<Node*> Node::childSnapshot() const {
+    std::vector<Node*> nodes;
+    nodes.reserve(m_children.size());
+    for (const ChildEntry& entry : m_children) nodes.push_back(entry.node);
+    return nodes;
+}
+
 std::vector<Node*> Node::getChildren() const {
     sortChildrenIfDirty();
-    return m_children;
+    return childSnapshot();
 }
 
 Node* Node::getChildByTag(int tag) const {
     sortChildrenIfDirty();
-    for (Node* child : m_children) {
-        if (child->m_tag == tag) return child;
+    for (const ChildEntry& entry : m_children) {
+        if (entry.node->m_tag == tag) return entry.node;
     }
     return nullptr;
+}
+
+void Node::eraseChildAt(size_t index) {
+    m_children.erase(m_children.begin() + static_cast<std::ptrdiff_t>(index));
+    for (size_t k = index; k < m_children.size(); ++k) {
+        m_children[k].node->m_indexInParent = static_cast<uint32_t>(k);
+    }
 }
 
 bool Node::isAncestorOf(const Node* node) const {
@@ -141,22 +200,18 @@ void Node::detachChild(Node* child, size_t index, bool cleanup) {
     }
     if (cleanup) child->cleanup();
     // The exit callbacks may have changed the list; find the child again.
-    if (index >= m_children.size() || m_children[index] != child) {
-        auto it = std::find(m_children.begin(), m_children.end(), child);
-        if (it == m_children.end()) return;
-        index = static_cast<size_t>(it - m_children.begin());
-    }
-    m_children.erase(m_children.begin() + static_cast<std::ptrdiff_t>(index));
+    if (child->m_parent != this) return;
+    index = child->m_indexInParent;
+    if (index >= m_children.size() || m_children[index].node != child) return;  // taken out meanwhile
+    eraseChildAt(index);
     child->m_parent = nullptr;
     // Released at the pool drain, so a node removed during a frame lives until the frame ends.
     child->autorelease();
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
-    if (!child) return;
-    auto it = std::find(m_children.begin(), m_children.end(), child);
-    if (it == m_children.end()) return;
-    detachChild(child, static_cast<size_t>(it - m_children.begin()), cleanup);
+    if (!child || child->m_parent != this) return;
+    detachChild(child, child->m_indexInParent, cleanup);
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) {
@@ -172,8 +227,8 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
 }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
-    std::vector<Node*> children;
-    children.swap(m_children);
+    const std::vector<Node*> children = childSnapshot();
+    m_children.clear();
     m_childrenDirty = false;
     for (Node* child : children) {
         if (m_running) {
@@ -194,7 +249,10 @@ void Node::reorderChild(Node* child, int zOrder) {
     if (child->m_zOrder == zOrder) return;
     child->m_zOrder = zOrder;
     child->m_orderOfArrival = g_nextArrival++;
-    m_childrenDirty = true;
+    ChildEntry& entry = m_children[child->m_indexInParent];
+    entry.zOrder = zOrder;
+    entry.arrival = child->m_orderOfArrival;
+    if (!m_childrenDirty) markChildrenDirty();
 }
 
 void Node::setZOrder(int zOrder) {
@@ -280,28 +338,28 @@ Vec2 Node::convertTouchToNodeSpaceAR(const Touch* touch) const {
 
 void Node::onEnter() {
     m_running = true;
-    const std::vector<Node*> children = m_children;
+    const std::vector<Node*> children = childSnapshot();
     for (Node* child : children) {
         if (child->m_parent == this && !child->m_running) child->onEnter();
     }
 }
 
 void Node::onEnterTransitionDidFinish() {
-    const std::vector<Node*> children = m_children;
+    const std::vector<Node*> children = childSnapshot();
     for (Node* child : children) {
         if (child->m_parent == this) child->onEnterTransitionDidFinish();
     }
 }
 
 void Node::onExitTransitionDidStart() {
-    const std::vector<Node*> children = m_children;
+    const std::vector<Node*> children = childSnapshot();
     for (Node* child : children) {
         if (child->m_parent == this) child->onExitTransitionDidStart();
     }
 }
 
 void Node::onExit() {
-    const std::vector<Node*> children = m_children;
+    const std::vector<Node*> children = childSnapshot();
     for (Node* child : children) {
         if (child->m_parent == this && child->m_running) child->onExit();
     }
@@ -311,7 +369,7 @@ void Node::onExit() {
 void Node::cleanup() {
     stopAllActions();
     unscheduleAll();
-    const std::vector<Node*> children = m_children;
+    const std::vector<Node*> children = childSnapshot();
     for (Node* child : children) {
         if (child->m_parent == this) child->cleanup();
     }
@@ -415,13 +473,13 @@ void Node::resumeSchedulerAndActions() {
 
 void Node::pauseSchedulerAndActionsRecursive() {
     pauseSchedulerAndActions();
-    const std::vector<Node*> children = m_children;
+    const std::vector<Node*> children = childSnapshot();
     for (Node* child : children) child->pauseSchedulerAndActionsRecursive();
 }
 
 void Node::resumeSchedulerAndActionsRecursive() {
     resumeSchedulerAndActions();
-    const std::vector<Node*> children = m_children;
+    const std::vector<Node*> children = childSnapshot();
     for (Node* child : children) child->resumeSchedulerAndActionsRecursive();
 }
 

@@ -45,10 +45,14 @@ public:
     void removeAllChildren() { removeAllChildrenWithCleanup(true); }
     virtual void removeAllChildrenWithCleanup(bool cleanup);
     // A changed depth also counts as a new arrival among equal depths. Sorting waits until the
-    // children are next read, so reordering every actor every frame costs one sort.
+    // children are next read (or the frame ends), so reordering every actor every frame costs one
+    // pass over a nearly sorted list.
     virtual void reorderChild(Node* child, int zOrder);
-    // Sorts the children now if a change left them unsorted (the director does it once a frame).
+    // Sorts the children now if a change left them unsorted.
     void sortAllChildren() const;
+    // Sorts every node whose children a change left unsorted (the director does it once a frame);
+    // only those nodes are visited.
+    static void sortAllPendingChildren();
     bool isAncestorOf(const Node* node) const;
 
     virtual void setZOrder(int zOrder);
@@ -197,11 +201,29 @@ protected:
     void detachChild(Node* child, size_t index, bool cleanup);
 
 private:
+    // A child with its sort key beside it, so sorting reads one contiguous array.
+    struct ChildEntry {
+        int zOrder;
+        uint64_t arrival;
+        Node* node;
+        bool operator<(const ChildEntry& other) const {
+            return zOrder != other.zOrder ? zOrder < other.zOrder : arrival < other.arrival;
+        }
+    };
+
     void sortChildrenIfDirty() const;
+    void markChildrenDirty() const;
+    // The children as they stand, for walks that may change the tree meanwhile.
+    std::vector<Node*> childSnapshot() const;
+    void eraseChildAt(size_t index);
 
     Node* m_parent = nullptr;
-    mutable std::vector<Node*> m_children;
+    mutable std::vector<ChildEntry> m_children;
     mutable bool m_childrenDirty = false;
+    // Where this node stands in its parent's list (kept exact through inserts, removals and sorts).
+    mutable uint32_t m_indexInParent = 0;
+    // Where this node stands in the list of nodes waiting for a sort; -1 when not in it.
+    mutable int32_t m_pendingSortIndex = -1;
 
     int m_zOrder = 0;
     uint64_t m_orderOfArrival = 0;

@@ -67,8 +67,7 @@ void Scheduler::update(float dt) {
         const bool last = timer->repeat != kRepeatForever && timer->timesRun > timer->repeat;
         if (last) {
             // Gone before the call, so the callback may schedule the same timer afresh.
-            timer->dead = true;
-            m_needsCompact = true;
+            markDead(&timer->dead);
             auto range = m_timersByTarget.equal_range(timer->target);
             for (auto it = range.first; it != range.second; ++it) {
                 if (it->second == timer) {
@@ -87,17 +86,21 @@ void Scheduler::update(float dt) {
     }
 
     m_inPass = false;
-    compact();
+    compactIfWorthwhile();
 }
 
 void Scheduler::mergePending() {
     if (!m_pendingUpdates.empty()) {
-        for (auto& entry : m_pendingUpdates) m_updates.push_back(std::move(entry));
-        m_pendingUpdates.clear();
-        std::sort(m_updates.begin(), m_updates.end(), [](const auto& a, const auto& b) {
+        // The list is sorted already: sort the newcomers alone and merge them in, O(N) a frame.
+        const auto byPriority = [](const auto& a, const auto& b) {
             if (a->priority != b->priority) return a->priority < b->priority;
             return a->order < b->order;
-        });
+        };
+        std::sort(m_pendingUpdates.begin(), m_pendingUpdates.end(), byPriority);
+        const auto middle = static_cast<std::ptrdiff_t>(m_updates.size());
+        for (auto& entry : m_pendingUpdates) m_updates.push_back(std::move(entry));
+        m_pendingUpdates.clear();
+        std::inplace_merge(m_updates.begin(), m_updates.begin() + middle, m_updates.end(), byPriority);
     }
     if (!m_pendingTimers.empty()) {
         for (auto& entry : m_pendingTimers) m_timers.push_back(std::move(entry));
@@ -105,9 +108,20 @@ void Scheduler::mergePending() {
     }
 }
 
+void Scheduler::markDead(bool* dead) {
+    if (*dead) return;
+    *dead = true;
+    ++m_dead;
+}
+
+void Scheduler::compactIfWorthwhile() {
+    const size_t total = m_updates.size() + m_pendingUpdates.size() + m_timers.size() + m_pendingTimers.size();
+    if (m_dead * 2 > total + 16) compact();
+}
+
 void Scheduler::compact() {
-    if (m_inPass || !m_needsCompact) return;
-    m_needsCompact = false;
+    if (m_inPass || m_dead == 0) return;
+    m_dead = 0;
     std::erase_if(m_updates, [](const auto& e) { return e->dead; });
     std::erase_if(m_pendingUpdates, [](const auto& e) { return e->dead; });
     std::erase_if(m_timers, [](const auto& e) { return e->dead; });
@@ -119,8 +133,7 @@ void Scheduler::scheduleUpdate(Ref* target, int priority, std::function<void(flo
     auto found = m_updateByTarget.find(target);
     if (found != m_updateByTarget.end()) {
         if (found->second->priority == priority) return;
-        found->second->dead = true;
-        m_needsCompact = true;
+        markDead(&found->second->dead);
         m_updateByTarget.erase(found);
     }
     auto entry = std::make_unique<UpdateEntry>();
@@ -136,10 +149,9 @@ void Scheduler::scheduleUpdate(Ref* target, int priority, std::function<void(flo
 void Scheduler::unscheduleUpdate(Ref* target) {
     auto found = m_updateByTarget.find(target);
     if (found == m_updateByTarget.end()) return;
-    found->second->dead = true;
+    markDead(&found->second->dead);
     m_updateByTarget.erase(found);
-    m_needsCompact = true;
-    compact();
+    compactIfWorthwhile();
 }
 
 bool Scheduler::isUpdateScheduled(const Ref* target) const {
@@ -208,26 +220,24 @@ void Scheduler::unschedule(Ref* target, SelSchedule selector) {
     auto range = m_timersByTarget.equal_range(target);
     for (auto it = range.first; it != range.second; ++it) {
         if (selector && it->second->selector == selector) {
-            it->second->dead = true;
+            markDead(&it->second->dead);
             m_timersByTarget.erase(it);
-            m_needsCompact = true;
             break;
         }
     }
-    compact();
+    compactIfWorthwhile();
 }
 
 void Scheduler::unschedule(Ref* target, const std::string& key) {
     auto range = m_timersByTarget.equal_range(target);
     for (auto it = range.first; it != range.second; ++it) {
         if (!it->second->selector && it->second->key == key) {
-            it->second->dead = true;
+            markDead(&it->second->dead);
             m_timersByTarget.erase(it);
-            m_needsCompact = true;
             break;
         }
     }
-    compact();
+    compactIfWorthwhile();
 }
 
 bool Scheduler::isScheduled(const Ref* target, SelSchedule selector) const {
@@ -241,10 +251,9 @@ bool Scheduler::isScheduled(const Ref* target, const std::string& key) const {
 void Scheduler::unscheduleAllTimersForTarget(Ref* target) {
     auto range = m_timersByTarget.equal_range(target);
     if (range.first == range.second) return;
-    for (auto it = range.first; it != range.second; ++it) it->second->dead = true;
+    for (auto it = range.first; it != range.second; ++it) markDead(&it->second->dead);
     m_timersByTarget.erase(range.first, range.second);
-    m_needsCompact = true;
-    compact();
+    compactIfWorthwhile();
 }
 
 void Scheduler::unscheduleAllForTarget(Ref* target) {
@@ -254,14 +263,13 @@ void Scheduler::unscheduleAllForTarget(Ref* target) {
 }
 
 void Scheduler::unscheduleAll() {
-    for (auto& e : m_updates) e->dead = true;
-    for (auto& e : m_pendingUpdates) e->dead = true;
-    for (auto& e : m_timers) e->dead = true;
-    for (auto& e : m_pendingTimers) e->dead = true;
+    for (auto& e : m_updates) markDead(&e->dead);
+    for (auto& e : m_pendingUpdates) markDead(&e->dead);
+    for (auto& e : m_timers) markDead(&e->dead);
+    for (auto& e : m_pendingTimers) markDead(&e->dead);
     m_updateByTarget.clear();
     m_timersByTarget.clear();
     m_pausedTargets.clear();
-    m_needsCompact = true;
     compact();
 }
 

@@ -13,6 +13,9 @@
 // it fires when its count reaches the delay (first run) or the interval (later runs), at most
 // once per pass, and gets the time counted since its previous run. Counts are compared with a
 // tolerance of 10 microseconds so that whole numbers of fixed frames fire on the expected frame.
+//
+// Unscheduling only marks an entry dead; the lists are compacted outside the pass once the dead
+// outweigh the living, so unscheduling every node of a scene costs O(N), not O(N^2).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -97,6 +100,8 @@ private:
     TimerEntry* findTimer(const Ref* target, SelSchedule selector, const std::string* key) const;
     void addTimer(std::unique_ptr<TimerEntry> entry);
     void mergePending();
+    void markDead(bool* dead);
+    void compactIfWorthwhile();
     void compact();
     static Node* asNode(Ref* target);
 
@@ -109,7 +114,7 @@ private:
     std::unordered_set<const Ref*> m_pausedTargets;
     uint64_t m_nextOrder = 1;
     bool m_inPass = false;
-    bool m_needsCompact = false;
+    size_t m_dead = 0;  // entries marked dead since the last compaction
     float m_timeScale = 1.0f;
 };
 
