@@ -174,7 +174,9 @@ void ActionManager::compactIfWorthwhile() {
 void ActionManager::compact() {
     if (m_inPass || m_removing > 0 || m_garbage == 0) return;
     m_garbage = 0;
+    m_compactedEntries += m_elements.size();
     for (auto& element : m_elements) {
+        m_compactedEntries += element->actions.size();
         std::erase_if(element->actions, [](const Slot& s) { return s.action == nullptr; });
     }
     std::erase_if(m_elements, [this](const std::unique_ptr<Element>& element) {

@@ -39,6 +39,8 @@ public:
     unsigned numberOfRunningActionsInTarget(const Node* target) const;
     // Targets with at least one running action.
     size_t targetCount() const;
+    // Entries walked by compaction so far: what removals have cost, for tests and benchmarks.
+    size_t compactedEntries() const { return m_compactedEntries; }
 
     void update(float dt);
 
@@ -60,6 +62,7 @@ private:
     std::vector<std::unique_ptr<Element>> m_elements;
     std::unordered_map<const Node*, Element*> m_byTarget;
     bool m_inPass = false;
+    size_t m_compactedEntries = 0;
     uint64_t m_pass = 0;
     // Empty slots and forgotten elements since the last compaction.
     size_t m_garbage = 0;

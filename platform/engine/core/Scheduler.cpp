@@ -122,6 +122,7 @@ void Scheduler::compactIfWorthwhile() {
 void Scheduler::compact() {
     if (m_inPass || m_dead == 0) return;
     m_dead = 0;
+    m_compactedEntries += m_updates.size() + m_pendingUpdates.size() + m_timers.size() + m_pendingTimers.size();
     std::erase_if(m_updates, [](const auto& e) { return e->dead; });
     std::erase_if(m_pendingUpdates, [](const auto& e) { return e->dead; });
     std::erase_if(m_timers, [](const auto& e) { return e->dead; });

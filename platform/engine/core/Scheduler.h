@@ -67,6 +67,8 @@ public:
 
     size_t updateCount() const;
     size_t timerCount() const;
+    // Entries walked by compaction so far: what removals have cost, for tests and benchmarks.
+    size_t compactedEntries() const { return m_compactedEntries; }
 
     // Time scale applied to every dt (1 = real time).
     void setTimeScale(float scale) { m_timeScale = scale; }
@@ -114,6 +116,7 @@ private:
     std::unordered_set<const Ref*> m_pausedTargets;
     uint64_t m_nextOrder = 1;
     bool m_inPass = false;
+    size_t m_compactedEntries = 0;
     size_t m_dead = 0;  // entries marked dead since the last compaction
     float m_timeScale = 1.0f;
 };

@@ -133,6 +133,36 @@ TEST(PlistParse, DeepNestingIsRefusedNotRecursedForever) {
     EXPECT_TRUE(logs.has("plist", "deep.plist"));
 }
 
+TEST(PlistParse, OurNestingBoundActsBeforeTheXmlLibrarysOwn) {
+    // The XML library refuses about 100 levels itself; our bound must hold well inside that.
+    auto nested = [](int levels) {
+        std::string doc = "<plist>";
+        for (int i = 0; i < levels; ++i) doc += "<array>";
+        doc += "<integer>7</integer>";
+        for (int i = 0; i < levels; ++i) doc += "</array>";
+        return doc + "</plist>";
+    };
+    struct Case {
+        int levels;
+        bool readable;
+    };
+    // The root value counts as level 0; the integer inside the arrays is one level deeper.
+    const Case cases[] = {{1, true}, {engine::plist::kMaxDepth, true}, {engine::plist::kMaxDepth + 1, false},
+                          {80, false}, {95, false}};
+    for (const Case& c : cases) {
+        datatest::LogCapture logs;
+        Value root;
+        EXPECT_EQ(engine::plist::parse(nested(c.levels), &root, "nested.plist"), c.readable) << c.levels;
+        if (!c.readable) {
+            EXPECT_TRUE(logs.has("plist", "nested too deeply")) << c.levels;
+        } else {
+            const Value* v = &root;
+            for (int i = 0; i < c.levels; ++i) v = &v->asValueVector().at(0);
+            EXPECT_EQ(v->asInt(), 7) << c.levels;
+        }
+    }
+}
+
 TEST(PlistWrite, RoundTripsEveryType) {
     ValueMap inner{{"x", Value(1.25)}, {"neg", Value(-3)}};
     ValueMap root{{"z", Value("<tag> & \"quote\"\r\x01")},
