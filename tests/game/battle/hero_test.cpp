@@ -9,6 +9,7 @@
 #include "actors/Sp01.h"
 #include "battle/Sp01Boss.h"
 #include "battle/Sp01Pool.h"
+#include "animation/MigFrame.h"
 #include "animation/MigSprite.h"
 #include "animation/MigSpriteNode.h"
 #include "battle/HudLayer.h"
@@ -133,6 +134,42 @@ TEST_F(HeroTest, HitPointsAndSpeedByTheHeroInUse) {
         EXPECT_FLOAT_EQ(h->getm_fHP(), base * c.hpFactor) << c.first << c.second;
         EXPECT_FALSE(h->isHeroHasAHeroState(0));
     }
+}
+
+// ---- boxes and the gun's place ------------------------------------------------------------------
+
+TEST_F(HeroTest, TheGunSitsOnTheBodysAttackBoxCornerAndBoxesFollowTheHero) {
+    build();
+    hero->setPosition(300.0f, 200.0f);
+    hero->changeAction(kHeroWalk, 18, false);
+    MigFrame* body = hero->getm_pBodyAnim()->getCurrentFrame();
+    MigFrame* gun = hero->getm_pGunAnim()->getCurrentFrame();
+    ASSERT_NE(body, nullptr);
+    ASSERT_NE(gun, nullptr);
+    const engine::Rect red = body->getRectRed();
+    const engine::Rect green = body->getRectGreen();
+    ASSERT_GT(red.size.height, 0.0f);
+    ASSERT_GT(green.size.width, 0.0f);
+
+    hero->rightGunAndBodyPosition();
+    EXPECT_EQ(hero->getm_rBodyRedRect().origin, (engine::Vec2{300 + red.origin.x, 200 + red.origin.y}));
+    EXPECT_EQ(hero->getm_rBodyGreenRect().origin, (engine::Vec2{300 + green.origin.x, 200 + green.origin.y}));
+    EXPECT_EQ(hero->getm_rBodyGreenRect().size.width, green.size.width);
+    const engine::Vec2 mount{red.origin.x, red.origin.y + red.size.height};
+    EXPECT_EQ(hero->getm_pGunAnim()->getPosition(), mount);
+
+    hero->updateGunBoundingBox();
+    const engine::Rect muzzle = gun->getRectRed();
+    EXPECT_EQ(hero->getm_rGunRedRect().origin,
+              (engine::Vec2{300 + muzzle.origin.x + mount.x, 200 + muzzle.origin.y + mount.y}));
+    EXPECT_EQ(hero->getm_rGunRedRect().size.width, muzzle.size.width);
+
+    // A mirrored body leaves the gun where it was.
+    hero->getm_pGunAnim()->setPosition(5.0f, 5.0f);
+    hero->getm_pBodyAnim()->setScaleX(-1.0f);
+    hero->rightGunAndBodyPosition();
+    EXPECT_EQ(hero->getm_pGunAnim()->getPosition(), (engine::Vec2{5, 5}));
+    EXPECT_EQ(hero->getm_rBodyRedRect().origin.x, 300 - (red.origin.x + red.size.width));
 }
 
 // ---- states and clips --------------------------------------------------------------------------
