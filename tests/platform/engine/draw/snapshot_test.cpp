@@ -252,6 +252,43 @@ TEST_F(Snapshots, ADamagedImageDrawsMagentaWithOneLogLine) {
     EXPECT_EQ(gone, 1);
 }
 
+TEST_F(Snapshots, TextInABoxFollowsItsAlignment) {
+    struct Case {
+        engine::TextHAlignment h;
+        engine::TextVAlignment v;
+        int column;  // which third of the 120 x 60 box the text lands in, across and down
+        int row;
+    } cases[] = {
+        {engine::TextHAlignment::Left, engine::TextVAlignment::Top, 0, 0},
+        {engine::TextHAlignment::Center, engine::TextVAlignment::Center, 1, 1},
+        {engine::TextHAlignment::Right, engine::TextVAlignment::Bottom, 2, 2},
+    };
+    for (const Case& c : cases) {
+        scene()->removeAllChildren();
+        auto* label = engine::LabelTTF::create("MM", "Arial", 16, engine::Size(120, 60), c.h, c.v);
+        label->setAnchorPoint(Vec2(0, 0));
+        label->setPosition(100, 100);
+        scene()->addChild(label);
+        tick(1);
+        const RgbaImage picture = engine::renderRunningScene();
+        int lit[3][3] = {};
+        for (int y = 100; y < 160; ++y) {
+            for (int x = 100; x < 220; ++x) {
+                if (!near(at(picture, x, y), kBlack)) ++lit[2 - (y - 100) / 20][(x - 100) / 40];
+            }
+        }
+        for (int row = 0; row < 3; ++row) {
+            for (int col = 0; col < 3; ++col) {
+                if (row == c.row && col == c.column) {
+                    EXPECT_GT(lit[row][col], 20) << "case " << c.column << ", " << row << "," << col;
+                } else {
+                    EXPECT_EQ(lit[row][col], 0) << "case " << c.column << ", " << row << "," << col;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(Snapshots, DepthDecidesWhatIsOnTop) {
     put("pair.png", 300, 300)->setZOrder(2);  // added first, drawn last
     put("white.png", 300, 300)->setZOrder(1);
