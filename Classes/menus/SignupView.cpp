@@ -225,6 +225,11 @@ void SignupView::show(engine::Node* parent) {
 
 void SignupView::hide() { removeFromParentAndCleanup(true); }
 
+void SignupView::onExit() {
+    *m_pSelf = nullptr;
+    DiTranslation::onExit();
+}
+
 void SignupView::showPage(PageType page) {
     for (auto& [key, node] : m_mPages) node->setVisible(key == page);
 }
@@ -368,7 +373,7 @@ void SignupView::onSignIn2Pressed(engine::Ref*) {
 
 bool SignupView::OnLoginSuccess(bool) {
     // Only the answer to this dialog's own sign-in: a late boot sign-in is not the player's.
-    if (!m_bSignInPending) return false;
+    if (!m_bSignInPending || !*m_pSelf) return false;
     m_bSignInPending = false;
     hideBusy();
     UISetLayerb* state = UISetLayerb::shared();
@@ -381,6 +386,7 @@ bool SignupView::OnLoginSuccess(bool) {
 }
 
 void SignupView::OnLoginFail(uint32_t errorCode) {
+    if (!*m_pSelf) return;  // closed: a reply to a sign-in of this dialog touches nothing now
     engine::logf(engine::LogLevel::Info, kTag, "Error: %d", static_cast<int>(errorCode));
     m_bSignInPending = false;
     m_sPendingPassword.clear();

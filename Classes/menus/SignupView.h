@@ -47,6 +47,9 @@ public:
                                             const std::string& text, const std::string& placeholder, bool masked);
     void onRegistrationCallback(uint32_t code);
 
+    // Leaving the screen is closing: replies still on their way find the handle cleared.
+    void onExit() override;
+
     bool OnLoginSuccess(bool accountChanged) override;
     void OnLoginFail(uint32_t errorCode) override;
 
@@ -102,7 +105,7 @@ private:
     SpriteButton* m_pSignInSubmit = nullptr;
     SpriteButton* m_pForgotLink = nullptr;
     bool m_bSignInPending = false;
-    // Replies reach the dialog through this handle; the destructor clears it, so a reply after the
-    // dialog has gone touches nothing.
+    // Replies reach the dialog through this handle; closing and the destructor clear it, so a reply
+    // after the dialog has gone touches nothing.
     std::shared_ptr<SignupView*> m_pSelf;
 };

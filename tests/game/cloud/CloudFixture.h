@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "state/GameRecord.h"
 #include "cloud/PlayfabHelper.h"
@@ -151,6 +153,32 @@ protected:
         const auto d = engine::FileUtils::getInstance()->getFileData(
             RecordStore::getFilename(RecordStore::kSaveBaseName));
         return d.isNull() ? std::string() : std::string(reinterpret_cast<const char*>(d.bytes()), d.size());
+    }
+
+    // A secret (a password) is in none of the places a player's data goes: every file of the
+    // devices' folders, the cloud copies of the devices' accounts and of the signed-in player, the
+    // log, the server's requests and its account file.
+    void expectSecretNowhere(const std::string& secret, std::vector<std::string> devices = {}) {
+        if (devices.empty()) devices.push_back(m_device);
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(writableDir())) {
+            if (!entry.is_regular_file()) continue;
+            const auto d = engine::FileUtils::getInstance()->getFileData(entry.path().string());
+            const std::string bytes =
+                d.isNull() ? std::string() : std::string(reinterpret_cast<const char*>(d.bytes()), d.size());
+            EXPECT_EQ(bytes.find(secret), std::string::npos) << entry.path();
+        }
+        std::vector<std::optional<platform::backend::Account>> accounts;
+        for (const std::string& device : devices) accounts.push_back(store().accountByDevice(device));
+        if (UISetLayerb* s = UISetLayerb::sharedIfExists()) accounts.push_back(store().accountById(s->m_sPlayerId));
+        for (const auto& account : accounts) {
+            if (!account || !account->data.count("progress")) continue;
+            std::vector<uint8_t> copy;
+            PlayfabHelper::DecodeProgress(account->data.at("progress").value, copy, nullptr);
+            EXPECT_EQ(std::string(copy.begin(), copy.end()).find(secret), std::string::npos) << account->playFabId;
+        }
+        EXPECT_EQ(logText().find(secret), std::string::npos);
+        for (const auto& r : store().requests()) EXPECT_EQ(r.body.find(secret), std::string::npos) << r.call;
+        EXPECT_EQ(store().persistedText().find(secret), std::string::npos);
     }
 
     std::unique_ptr<platform::backend::LocalServer> m_server;

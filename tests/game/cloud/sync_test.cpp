@@ -399,18 +399,7 @@ TEST_F(CloudSync, AnEmailAccountFollowsThePlayerToAnotherDevice) {
     EXPECT_EQ(UISetLayerb::decodeCurrency(state()->m_sCoins), 3333);
 
     // The password is nowhere but the credential store.
-    for (const char* dev : {"dev-A", "dev-B"}) {
-        const auto d = engine::FileUtils::getInstance()->getFileData(writableDir() + dev + "/emberfold_db");
-        const std::string bytes(reinterpret_cast<const char*>(d.bytes()), d.size());
-        EXPECT_EQ(bytes.find(password), std::string::npos) << dev;
-    }
-    for (const auto& dev : {"dev-A", "dev-B"}) {
-        const std::vector<uint8_t> c = cloudSave(dev);
-        EXPECT_EQ(std::string(c.begin(), c.end()).find(password), std::string::npos);
-    }
-    EXPECT_EQ(logText().find(password), std::string::npos);
-    for (const auto& r : store().requests()) EXPECT_EQ(r.body.find(password), std::string::npos) << r.call;
-    EXPECT_EQ(store().persistedText().find(password), std::string::npos);
+    expectSecretNowhere(password, {"dev-A", "dev-B"});
 }
 
 TEST_F(CloudSync, AFreshInstallOnTheSameDeviceGetsItsProgressBack) {
