@@ -33,6 +33,7 @@ void ActionManager::addAction(Action* action, Node* target) {
     }
     action->retain();
     element->actions.push_back(Slot{action, m_inPass ? m_pass : 0});
+    ++element->live;
     action->startWithTarget(target);
 }
 
@@ -41,9 +42,34 @@ void ActionManager::clearSlot(Element& element, size_t index) {
     if (!action) return;
     element.actions[index].action = nullptr;
     ++m_garbage;
+    --element.live;
     ++m_removing;
     action->release();
     --m_removing;
+    if (element.live == 0) noteEmptied(element);
+}
+
+void ActionManager::noteEmptied(Element& element) {
+    if (m_inPass || m_removing > 0) {
+        m_emptied.push_back(&element);
+    } else {
+        retire(element);
+    }
+}
+
+void ActionManager::retire(Element& element) {
+    if (element.live != 0 || element.target == nullptr) return;
+    auto found = m_byTarget.find(element.target);
+    if (found != m_byTarget.end() && found->second == &element) m_byTarget.erase(found);
+    element.target = nullptr;
+    ++m_garbage;
+}
+
+void ActionManager::retireEmptied() {
+    if (m_inPass || m_removing > 0) return;
+    // By index: retiring releases nothing, but stay safe if it ever did.
+    for (size_t i = 0; i < m_emptied.size(); ++i) retire(*m_emptied[i]);
+    m_emptied.clear();
 }
 
 void ActionManager::removeAction(Action* action) {
@@ -58,6 +84,7 @@ void ActionManager::removeAction(Action* action) {
             break;
         }
     }
+    retireEmptied();
     compactIfWorthwhile();
 }
 
@@ -71,6 +98,7 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
             break;
         }
     }
+    retireEmptied();
     compactIfWorthwhile();
 }
 
@@ -81,6 +109,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     ++m_removing;
     for (size_t i = 0; i < element.actions.size(); ++i) clearSlot(element, i);
     --m_removing;
+    retireEmptied();
     compactIfWorthwhile();
 }
 
@@ -94,6 +123,7 @@ void ActionManager::forgetTarget(Node* target) {
     --m_removing;
     element->target = nullptr;
     ++m_garbage;
+    retireEmptied();
     compactIfWorthwhile();
 }
 
@@ -104,6 +134,7 @@ void ActionManager::removeAllActions() {
         for (size_t i = 0; i < m_elements[e]->actions.size(); ++i) clearSlot(*m_elements[e], i);
     }
     --m_removing;
+    retireEmptied();
     compact();
 }
 
@@ -118,14 +149,7 @@ Action* ActionManager::getActionByTag(int tag, const Node* target) const {
 
 size_t ActionManager::targetCount() const {
     size_t count = 0;
-    for (const auto& [target, element] : m_byTarget) {
-        for (const Slot& slot : element->actions) {
-            if (slot.action) {
-                ++count;
-                break;
-            }
-        }
-    }
+    for (const auto& [target, element] : m_byTarget) count += element->live > 0 ? 1 : 0;
     return count;
 }
 
@@ -164,6 +188,7 @@ void ActionManager::update(float dt) {
         target->release();
     }
     m_inPass = false;
+    retireEmptied();
     compactIfWorthwhile();
 }
 
@@ -180,7 +205,7 @@ void ActionManager::compact() {
         std::erase_if(element->actions, [](const Slot& s) { return s.action == nullptr; });
     }
     std::erase_if(m_elements, [this](const std::unique_ptr<Element>& element) {
-        if (!element->actions.empty() && element->target) return false;
+        if (element->live > 0 && element->target) return false;
         if (element->target) {
             auto found = m_byTarget.find(element->target);
             if (found != m_byTarget.end() && found->second == element.get()) m_byTarget.erase(found);

@@ -50,11 +50,17 @@ private:
         uint64_t pass = 0;  // the pass it was run during (0: outside any), not stepped in that pass
     };
     struct Element {
-        Node* target = nullptr;
+        Node* target = nullptr;  // null once retired: waiting for compaction
         std::vector<Slot> actions;
+        size_t live = 0;  // slots holding an action
     };
 
     void clearSlot(Element& element, size_t index);
+    // A target whose last action went is forgotten, so its next action queues it last again.
+    // Inside the pass or a removal it waits until that ends: an action run meanwhile keeps its place.
+    void noteEmptied(Element& element);
+    void retire(Element& element);
+    void retireEmptied();
     // Compacts when the empty slots and forgotten targets outweigh the live part.
     void compactIfWorthwhile();
     void compact();
@@ -66,6 +72,7 @@ private:
     uint64_t m_pass = 0;
     // Empty slots and forgotten elements since the last compaction.
     size_t m_garbage = 0;
+    std::vector<Element*> m_emptied;
     // Releasing an action can free its target, whose destructor calls back into forgetTarget; compaction
     // waits until the outermost removal loop is done so no loop walks a vector that shrank under it.
     int m_removing = 0;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -175,6 +176,53 @@ TEST_F(TimingTest, DepthOrderHoldsThroughEveryKindOfChange) {
             ASSERT_EQ(parent->getChildrenCount(), model.size());
         }
     }
+}
+
+// ---- the order of targets in the action pass ----
+
+TEST_F(TimingTest, ATargetWhoseActionsAllWentQueuesLastWithItsNextAction) {
+    std::vector<std::string> journal;
+    auto every = [&](const char* name) {
+        return RepeatForever::create(Sequence::create(DelayTime::create(testsupport::kFrame),
+                                                      CallFunc::create([&journal, name] { journal.push_back(name); }),
+                                                      nullptr));
+    };
+    Node* a = Node::create();
+    Node* b = Node::create();
+    scene->addChild(a);
+    scene->addChild(b);
+    a->runAction(every("a"));
+    b->runAction(every("b"));
+    tick();
+    EXPECT_EQ(journal, (std::vector<std::string>{"a", "b"}));
+
+    // Between frames: a's actions stop, its next one comes after b's.
+    a->stopAllActions();
+    a->runAction(every("a"));
+    journal.clear();
+    tick();
+    EXPECT_EQ(journal, (std::vector<std::string>{"b", "a"}));
+
+    // During the pass: b (queued last again) replaces a's action from its own step; a keeps its place,
+    // and its new action first steps in the next frame.
+    b->stopAllActions();
+    b->runAction(Sequence::create(CallFunc::create([&] {
+                                      journal.push_back("swap");
+                                      a->stopAllActions();
+                                      a->runAction(every("a"));
+                                  }),
+                                  DelayTime::create(1.0f), nullptr));
+    journal.clear();
+    tick();
+    EXPECT_EQ(journal, (std::vector<std::string>{"a", "swap"}));
+    journal.clear();
+    tick();
+    EXPECT_EQ(journal, (std::vector<std::string>{"a"}));
+    // a still steps before b: swapped inside the pass, it never left its place.
+    b->runAction(every("b"));
+    journal.clear();
+    tick();
+    EXPECT_EQ(journal, (std::vector<std::string>{"a", "b"}));
 }
 
 // ---- taking a scene down ----
