@@ -1,5 +1,6 @@
 #include "actors/Hero.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "actors/Sp01.h"
@@ -16,6 +17,7 @@
 #include "engine/draw/ProgressTimer.h"
 #include "engine/draw/Sprite.h"
 #include "engine/system/Log.h"
+#include "state/GameRandom.h"
 #include "state/Tools.h"
 #include "state/UISetLayerb.h"
 
@@ -29,6 +31,8 @@ constexpr const char* kGunDefaultClip = "jq_up";
 constexpr int32_t kHeroInUse = 2;
 constexpr int kSkillMaxHP = 3;
 constexpr int kSpeedBoost = 2;
+constexpr int kDefenceBoost = 1;
+constexpr int kSkillDodge = 4;
 
 // The move lesson's pictures, on the map and on the HUD, and what comes after them.
 constexpr int kLessonRingTag = 1111;
@@ -392,6 +396,48 @@ void Hero::addOneHeroState(int32_t index) {
 
 void Hero::updateHeroState(float dt) {
     if (m_fHeroState0 >= 0.0f) m_fHeroState0 -= dt;
+}
+
+void Hero::alter_m_nHP(float delta) {
+    m_fHP = m_fHP + delta < 0.0f ? 0.0f : std::min(m_fHP + delta, m_fMaxHP);
+}
+
+void Hero::do_Hurt(float damage) {
+    StageScene* stage = StageScene::stageScene;
+    UISetLayerb* state = UISetLayerb::shared();
+    if (!stage || state->getStopSp01Move() || stage->getm_nGameState() != kGameStateRunning ||
+        isHeroHasAHeroState(0)) {
+        return;
+    }
+    const float roll = static_cast<float>(static_cast<double>(gameRand()) / 2147483648.0 * 100.0);
+    if (roll < state->getCurSkillUpdateValue(kSkillDodge)) {
+        showPromptOnBody(kPromptDodge, 0);
+        return;
+    }
+    if (stage->isHasAutoSkill(kDefenceBoost)) damage /= 2.0f;
+    alter_m_nHP(-damage);
+    if (m_fHP <= 0.0f) {
+        changeAction(kHeroDie, m_eDirection, false);
+        stage->do_GameFailed();
+    } else if (m_fHP <= state->getCurSkillUpdateValue(kSkillMaxHP)) {
+        changeAction(kHeroHurt, m_eDirection, false);
+    }
+    HudLayer* hud = stage->getm_pHud();
+    if (engine::Sprite* bar = hud ? hud->getm_pHP_green() : nullptr) {
+        bar->setScaleX(m_fMaxHP > 0.0f ? m_fHP / m_fMaxHP : 0.0f);
+    }
+    ++m_nHasGetHurtNum;
+    doHPAction();
+}
+
+void Hero::changeGunType(int32_t slot) {
+    StageScene* stage = StageScene::stageScene;
+    WeaponManager* weapons = stage ? stage->getm_pWeaponManager() : nullptr;
+    if (!weapons || slot == weapons->getm_nCurGun()) return;
+    const int32_t current = weapons->getm_nCurGun();
+    if (current != 4 && current != 5) weapons->setm_nPreGun(current);
+    weapons->setm_nCurGun(slot);
+    changeAction(m_eCurActionState, m_eDirection, true);
 }
 
 void Hero::doHPAction() {

@@ -140,6 +140,14 @@ public:
     bool isHeroHasAHeroState(int32_t index) const { return index == 0 && m_fHeroState0 >= 0.0f; }
     // The HUD's green bar blinks while HP is at most 70 % of the maximum.
     void doHPAction();
+    // One hit: nothing while the enemies are halted, outside normal play or under protection;
+    // a dodge roll; halved by the defence boost; the hero dies at 0 HP.
+    void do_Hurt(float damage);
+    // HP + delta, kept between 0 and the maximum.
+    void alter_m_nHP(float delta);
+    // Makes a GunSlot current; the slot left behind is kept to fall back to unless it is a
+    // picked-up gun (4 or 5).
+    void changeGunType(int32_t slot);
     bool isLowHealthWarningOn() const { return m_bLowHealthBlink; }
 
 protected:

@@ -143,6 +143,13 @@ void Sp01::changeToHurt(int32_t /*source*/) {
     m_nHPBeforeHurt = m_nHP;
 }
 
+void Sp01::initMoveBackFromGun(float radians, float frames, float speed) {
+    m_bMoveBackFromGun = true;
+    m_fMoveBackRadians = radians;
+    m_fMoveBackAllCount = frames;
+    m_fMoveBackSpeed = speed;
+}
+
 void Sp01::pauseASp01(Sp01* enemy) {
     if (!enemy) return;
     enemy->setm_bPauseUpdate(true);

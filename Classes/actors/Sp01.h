@@ -66,8 +66,20 @@ public:
     virtual void setm_pAnim(MigSpriteNode* anim);
     virtual bool getm_bRemove() const { return m_bRemove; }
     virtual void setm_bRemove(bool remove) { m_bRemove = remove; }
+    // The body box on the map, where bullets hit.
+    virtual engine::Rect getm_rGreenRect() const { return m_rGreenRect; }
+    virtual void setm_rGreenRect(const engine::Rect& r) { m_rGreenRect = r; }
     virtual int32_t getm_nSp01PauseCount() const { return m_nSp01PauseCount; }
     virtual void setm_nSp01PauseCount(int32_t n) { m_nSp01PauseCount = n; }
+    // A shotgun pellet's knock-back: direction, frames and step per frame.
+    virtual bool getm_bMoveBackFromGun() const { return m_bMoveBackFromGun; }
+    virtual void setm_bMoveBackFromGun(bool b) { m_bMoveBackFromGun = b; }
+    virtual float getm_fMoveBackRadians() const { return m_fMoveBackRadians; }
+    virtual void setm_fMoveBackRadians(float radians) { m_fMoveBackRadians = radians; }
+    virtual float getm_fMoveBackAllCount() const { return m_fMoveBackAllCount; }
+    virtual void setm_fMoveBackAllCount(float frames) { m_fMoveBackAllCount = frames; }
+    virtual float getm_fMoveBackSpeed() const { return m_fMoveBackSpeed; }
+    virtual void setm_fMoveBackSpeed(float speed) { m_fMoveBackSpeed = speed; }
     virtual bool init(int32_t kind, float delay);
     void KeyFrameEvent(MigSpriteNode* node, KeyFrameEventParameter* parameter) override;
     void animationDone(MigSpriteNode* node) override;
@@ -90,6 +102,8 @@ public:
     virtual bool bCanNotHurt() const;
     // One hit with a DamageSourceId.
     virtual void changeToHurt(int32_t source);
+    // Starts a knock-back of `frames` frames of `speed` pixels along `radians`.
+    void initMoveBackFromGun(float radians, float frames, float speed);
 
     // The freeze look on one enemy, and back.
     static void pauseASp01(Sp01* enemy);
@@ -121,7 +135,12 @@ protected:
     int32_t m_eDirection = 5;
     MigSpriteNode* m_pAnim = nullptr;
     bool m_bRemove = false;
+    engine::Rect m_rGreenRect;
     int32_t m_nSp01PauseCount = -1;
+    bool m_bMoveBackFromGun = false;
+    float m_fMoveBackRadians = 0.0f;
+    float m_fMoveBackAllCount = 0.0f;
+    float m_fMoveBackSpeed = 0.0f;
     int32_t m_nCoinChance = 0;
     int32_t m_nCoinMax = 0;
     int32_t m_nCoinMin = 0;

@@ -11,6 +11,7 @@
 #include "engine/core/Array.h"
 #include "engine/core/Director.h"
 #include "engine/core/Touch.h"
+#include "engine/draw/ProgressTimer.h"
 #include "engine/draw/Sprite.h"
 #include "engine/draw/SpriteBatchNode.h"
 #include "engine/system/Log.h"
@@ -141,6 +142,11 @@ bool HudLayer::init() {
     if (!m_pDirTouch || !m_pFireTouch) return false;
     // A finger still down when the last battle's scene was replaced never sent its end.
     releaseSticks();
+
+    // The starting gun, with its fire rate; the hero's clips are replayed for it.
+    std::map<int, int> slots = UISetLayerb::shared()->m_mEquipGuns;
+    changeGun(getDefaultGunID(slots));
+    if (Hero* hero = battleHero()) hero->changeAction(hero->getm_eCurActionState(), hero->getm_eDirection(), true);
     return true;
 }
 
@@ -162,7 +168,18 @@ void HudLayer::buildSticks() {
     setm_pRightTouchSprite(place("n_shoubing_R02.png", kFireCentre, kStickKnobDepth));
 }
 
-void HudLayer::update(float /*dt*/) {}
+void HudLayer::update(float dt) {
+    StageScene* stage = StageScene::stageScene;
+    WeaponManager* weapons = stage ? stage->getm_pWeaponManager() : nullptr;
+    if (weapons && getReloadFlag(weapons->getm_nCurGun()) == 1) {
+        reloadStep(dt);
+    } else if (Hero* hero = battleHero()) {
+        if (engine::ProgressTimer* ring = hero->getm_pAndBulletProgressTimer()) ring->setVisible(false);
+    }
+    const UISetLayerb* state = UISetLayerb::shared();
+    if (m_pNBCurCoinsNum) m_pNBCurCoinsNum->setValue(state->getCoinsValue(), true);
+    if (m_pNBCurZuanNum) m_pNBCurZuanNum->setValue(state->getGemsValue(), true);
+}
 
 void HudLayer::releaseSticks() {
     m_bIsHeld = false;

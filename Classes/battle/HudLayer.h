@@ -4,13 +4,16 @@
 // that tell the actors whether a stick is held, and the stick events handed to the battle layer
 // through its SimpleDPadDelegate. It also holds the hero's green health bar and the battle's end
 // hand-offs; counters, buttons, gun slots and the win and defeat dialogs fill in here.
+#include <array>
 #include <cstdint>
+#include <map>
 
 #include "engine/core/Geometry.h"
 #include "engine/core/Layer.h"
 
 namespace engine {
 class Array;
+class Ref;
 class Sprite;
 class SpriteBatchNode;
 class Touch;
@@ -146,6 +149,26 @@ public:
     // The move angle in degrees, positive clockwise on screen.
     float getMoveDegrees() const { return m_fMoveDegrees; }
 
+    // ---- gun slots and ammunition ----
+    // The starting slot of a slot map (GunSlot -> GunType): the game state's current gun if a
+    // loadout slot holds it, else the current slot if it holds a gun, else the first slot with
+    // one; the choice is stored in the game state. -1 when no slot holds a gun.
+    static int32_t getDefaultGunID(std::map<int, int> slots);
+    // The hero takes the slot's gun; a picked-up gun (4, 5) comes full; the weapon manager
+    // takes the gun's fire rate. A slot outside 0-5 holds no gun and changes nothing.
+    void changeGun(int32_t slot);
+    // Buys the current slot's missing bullets with coins and starts its reload. Also the weapon
+    // manager's call when a magazine runs dry.
+    void onAndBulletBtnPressed(engine::Ref* sender);
+    void updateCurAndBulletSpriteShow();
+    void updateGunCapacityValue(int32_t slot);
+    void updateAllShow();
+    // 1 while that slot's magazine is being refilled.
+    int32_t getReloadFlag(int32_t slot) const;
+    void setReloadFlag(int32_t slot, int32_t flag);
+    // How often the ammunition was asked for.
+    int32_t getAmmoAskCount() const { return m_nAmmoAsks; }
+
     // Clears the enemy-stop flag a HUD purchase button set, and hides its prompt.
     void resumeSp01Move();
 
@@ -167,6 +190,8 @@ private:
     void placeKnob(engine::Sprite* knob, const engine::Vec2& centre, const engine::Vec2& p, float cos, float sin,
                    bool animated);
     void buildSticks();
+    // The current slot's reload, one frame.
+    void reloadStep(float dt);
 
     engine::Sprite* m_pHP_red = nullptr;
     engine::Sprite* m_pHP_green = nullptr;
@@ -203,6 +228,8 @@ private:
     SpriteButton* m_pSecondGun = nullptr;
     SpriteButton* m_pThirdGun = nullptr;
     SpriteButton* m_pFourGun = nullptr;
+    std::array<int32_t, 6> m_aReloadFlags{};
+    int32_t m_nAmmoAsks = 0;
     int32_t m_nWinShown = 0;
     int32_t m_nWaveBannerShown = 0;
     int32_t m_nFailedShown = 0;

@@ -329,7 +329,7 @@ TEST_F(HudInputTest, TwinSticksAimWithTheFireStick) {
     EXPECT_TRUE(HudLayer::m_bIsShooting);
     EXPECT_EQ(rightKnob()->getPosition(), (engine::Vec2{722, 30}));
     EXPECT_EQ(hero->getm_eDirection(), 1);
-    EXPECT_EQ(hero->getm_eCurActionState(), kHeroStand);
+    EXPECT_EQ(hero->getm_eCurActionState(), kHeroStandFire);  // the held stick fires
     EXPECT_FLOAT_EQ(hero->getm_fRadians(), hud->getm_fShootRadians());
     touchMoved(1, 1000, 78);  // far right: the knob on the rim, the hero faces right
     EXPECT_EQ(rightKnob()->getPosition(), (engine::Vec2{800, 78}));

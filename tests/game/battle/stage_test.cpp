@@ -208,7 +208,7 @@ TEST_F(StageTest, RemovedBulletsLeaveTheMapAndTheList) {
     stage->getm_pWeaponManager()->addBullet(bullet);
     bullet->setm_bRemove(true);
     oneFrameIn(kGameStateRunning);
-    EXPECT_EQ(stage->getm_pWeaponManager()->getBullets()->count(), 0u);
+    EXPECT_EQ(stage->getm_pWeaponManager()->getm_pBullets()->count(), 0u);
     EXPECT_EQ(bullet->getParent(), nullptr);
     EXPECT_FALSE(bullet->isRunning());
     bullet->release();
