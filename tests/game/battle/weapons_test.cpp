@@ -192,10 +192,16 @@ TEST_F(WeaponTest, AFreshPressAfterAPauseFiresAtOnceAndTappingIsNoFaster) {
     engine::Clock::advance(0.1);
     press();
     EXPECT_FALSE(heldFrame());
+    // The clock opens only a fresh press's first shot: held on, the summed frames decide.
+    press();
+    EXPECT_FALSE(heldFrame());
+    weapons->setm_nCurHasShootNum(1);
+    engine::Clock::advance(0.6);
+    EXPECT_FALSE(heldFrame());
     // Held on: the summed frame time opens the gate once it passes the interval.
     int frames = 1;
     while (!heldFrame() && frames < 100) ++frames;
-    EXPECT_EQ(frames, 29);  // with the two taps' frames, 31 frames (0.517 s) pass 0.51 s
+    EXPECT_EQ(frames, 27);  // with the four frames before, 31 frames (0.517 s) pass 0.51 s
 }
 
 TEST_F(WeaponTest, TheIntervalIsTheGunsLessTheFireRateUpgrade) {
@@ -490,12 +496,17 @@ TEST_F(WeaponTest, TheFlashSortsSixtyPixelsBelowTheMuzzle) {
     hero->updateGunBoundingBox();
     const engine::Rect moved = hero->getm_rGunRedRect();
     ASSERT_FLOAT_EQ(moved.origin.y + moved.size.height, 300.0f);
+    engine::Random::script({2, 2});  // the flash grows to 0.5 x 0.36
     weapons->createABullet(0, hero, map);
     engine::Node* flash = testsupport::findByFrame(map, "kaihuo1.png");
     ASSERT_NE(flash, nullptr);
     EXPECT_EQ(flash->getZOrder(), 2147483407);
     EXPECT_FLOAT_EQ(flash->getRotation(), 0.0f);
-    tick(6);  // 0.04 + 0.01 + 0.03 s: gone
+    EXPECT_FLOAT_EQ(flash->getScaleX(), 0.3f);
+    tick(3);
+    EXPECT_NEAR(flash->getScaleX(), 0.5f, 1e-4);
+    EXPECT_NEAR(flash->getScaleY(), 0.36f, 1e-4);
+    tick(3);  // 0.04 + 0.01 + 0.03 s: gone
     EXPECT_EQ(testsupport::findByFrame(map, "kaihuo1.png"), nullptr);
 }
 
