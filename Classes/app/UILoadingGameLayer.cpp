@@ -35,17 +35,13 @@ bool saveReadable(const std::string& path) {
 
 // "emberfold_db.unreadable", or with a number when that name is taken by an earlier one.
 std::optional<std::string> moveAside(const std::string& path) {
-    namespace fs = std::filesystem;
+    const std::string target = RecordStore::freeNameBeside(path, ".unreadable");
+    if (target.empty()) return std::nullopt;
     std::error_code ec;
-    for (int n = 0; n < 1000; ++n) {
-        const std::string target = path + ".unreadable" + (n == 0 ? std::string() : "." + std::to_string(n));
-        if (fs::exists(fs::symlink_status(target, ec))) continue;
-        fs::rename(path, target, ec);
-        if (!ec) return target;
-        engine::logf(engine::LogLevel::Error, kTag, "cannot move the unreadable save %s aside: %s",
-                     path.c_str(), ec.message().c_str());
-        return std::nullopt;
-    }
+    std::filesystem::rename(path, target, ec);
+    if (!ec) return target;
+    engine::logf(engine::LogLevel::Error, kTag, "cannot move the unreadable save %s aside: %s", path.c_str(),
+                 ec.message().c_str());
     return std::nullopt;
 }
 
@@ -122,14 +118,19 @@ void UILoadingGameLayer::loadOrCreateSave() {
 void UILoadingGameLayer::signIn() {
     UISetLayerb* state = UISetLayerb::shared();
     if (state->m_bAccountRegistered) {
-        const std::string password = PlayfabHelper::ReadStoredPassword(state->m_sEmail);
+        bool refused = false;
+        const std::string password = PlayfabHelper::ReadStoredPassword(state->m_sEmail, &refused);
         if (!password.empty()) {
             m_bEmailAttempt = true;
             PlayfabHelper::getInstance()->LoginWithEmail(state->m_sEmail, password);
             return;
         }
         // A registered account whose password is not on this device: the device id still signs in.
-        engine::logInfo(kTag, "no stored password for the registered account; signing in with the device id");
+        if (refused)
+            engine::logWarn(kTag,
+                            "stored password refused by the credential store; signing in with the device id");
+        else
+            engine::logInfo(kTag, "no stored password for the registered account; signing in with the device id");
     }
     PlayfabHelper::getInstance()->LoginWithDeviceID();
 }

@@ -11,6 +11,7 @@
 #include "backend/Client.h"
 #include "backend/Errors.h"
 #include "backend/Settings.h"
+#include "state/base64.h"
 #include "state/crc32.h"
 #include "credentials/CredentialStore.h"
 #include "engine/data/Base64.h"
@@ -47,6 +48,12 @@ PlayfabHelper::PlatformFacts& facts() {
     return f;
 }
 
+// The game's title id; the client's own setting is set from it on every getInstance().
+std::string& titleSetting() {
+    static std::string id;
+    return id;
+}
+
 platform::backend::InfoRequestParameters loginInfo() {
     platform::backend::InfoRequestParameters p;
     p.getCharacterInventories = true;
@@ -80,11 +87,11 @@ uint32_t parseLevel(const std::string& text) {
 }
 
 bool validCurrencyText(const std::string& text) {
-    std::vector<uint8_t> digits;
-    if (text.empty() || !engine::base64Decode(text, digits) || digits.empty() || digits.size() > 10)
-        return false;
+    // Read the way the game reads its own coin texts.
+    const std::string digits = base64_decode(text);
+    if (digits.empty() || digits.size() > 10) return false;
     uint64_t v = 0;
-    for (uint8_t d : digits) {
+    for (const char d : digits) {
         if (d < '0' || d > '9') return false;
         v = v * 10 + (d - '0');
     }
@@ -129,6 +136,7 @@ void PlayfabHelper::resetPlatformFacts() {
 
 PlayfabHelper::PlayfabHelper() : m_pAlive(std::make_shared<bool>(true)) {
     platform::backend::Settings::loadFromEnvironment();
+    titleSetting() = platform::backend::Settings::titleId();
 }
 
 PlayfabHelper::~PlayfabHelper() {
@@ -137,7 +145,17 @@ PlayfabHelper::~PlayfabHelper() {
 
 PlayfabHelper* PlayfabHelper::getInstance() {
     if (!s_pInstance) s_pInstance = new PlayfabHelper();
+    platform::backend::Settings::setTitleId(titleSetting());
     return s_pInstance;
+}
+
+void PlayfabHelper::setTitleId(const std::string& id) {
+    titleSetting() = id;
+    platform::backend::Settings::setTitleId(id);
+}
+
+const std::string& PlayfabHelper::getTitleId() {
+    return titleSetting();
 }
 
 void PlayfabHelper::purgeInstance() {
@@ -216,24 +234,25 @@ void PlayfabHelper::OnLoginSuccess(const LoginResult& result, bool byEmail, cons
         return;
     }
 
-    if (result.hasInfoResultPayload) {
-        if (result.newlyCreated) {
-            state->m_uDataVersion = result.userDataVersion;
-            state->m_sPlayerId = result.playFabId;
-        } else {
-            OnGeneralDataReceived(result.userData, result.userDataVersion, result.playFabId != storedBefore);
-        }
-    }
-
-    // Signed in before the save, so the save's upload goes out with this session. The save holds
-    // the account it belongs to from now on, and an e-mail sign-in holds its address.
-    m_bSignedIn = true;
+    // The save holds the account it belongs to from now on, and an e-mail sign-in holds its
+    // address; set before the receive step, so an applied copy keeps them.
     m_sPlayerID = result.playFabId;
     state->m_sPlayerId = result.playFabId;
     if (byEmail) {
         state->m_sEmail = email;
         state->m_bAccountRegistered = true;
     }
+    m_nUploadFailures = 0;
+    if (result.hasInfoResultPayload) {
+        if (result.newlyCreated) {
+            state->m_uDataVersion = result.userDataVersion;
+        } else {
+            OnGeneralDataReceived(result.userData, result.userDataVersion, result.playFabId != storedBefore);
+        }
+    }
+
+    // Signed in before the save, so the save's upload goes out with this session.
+    m_bSignedIn = true;
     GameRecord::SaveGameProgress();
     update();  // a copy kept from before (signed out, failed upload) goes out with this session
 
@@ -316,9 +335,12 @@ bool PlayfabHelper::StorePassword(const std::string& email, const std::string& p
     return platform::CredentialStore::shared()->save(email, password);
 }
 
-std::string PlayfabHelper::ReadStoredPassword(const std::string& email) {
+std::string PlayfabHelper::ReadStoredPassword(const std::string& email, bool* refused) {
+    if (refused) *refused = false;
     if (email.empty()) return {};
-    return platform::CredentialStore::shared()->load(email).value_or(std::string());
+    platform::CredentialStore::Lookup found = platform::CredentialStore::shared()->lookup(email);
+    if (refused) *refused = found.status == platform::CredentialStore::LookupStatus::Refused;
+    return std::move(found.secret);
 }
 
 // ---------------------------------------------------------------------------------- upload
@@ -354,7 +376,7 @@ std::string PlayfabHelper::EncodeProgress(const uint8_t* bytes, size_t size) {
 void PlayfabHelper::update() {
     if (!m_bSyncEnabled || !m_bSignedIn || m_bSyncHeld || m_bUploadInFlight) return;
     const uint32_t now = facts().unixTime();
-    if (static_cast<uint64_t>(now) < static_cast<uint64_t>(m_uLastUploadTime) + kUploadInterval) return;
+    if (static_cast<uint64_t>(now) < static_cast<uint64_t>(m_uLastUploadTime) + uploadWait()) return;
     if (!m_pPendingCopy || m_pPendingCopy->getSize() == 0) return;
 
     const std::string level = std::to_string(currentLevel());
@@ -383,13 +405,23 @@ void PlayfabHelper::update() {
         });
 }
 
+uint32_t PlayfabHelper::uploadWait() const {
+    // 5 s after the attempt, then doubling with every failure in a row, at most 5 minutes.
+    if (m_nUploadFailures <= 1) return kUploadInterval;
+    const uint64_t wait = uint64_t{kUploadInterval} << std::min<uint32_t>(m_nUploadFailures - 1, 16);
+    return static_cast<uint32_t>(std::min<uint64_t>(wait, kMaxUploadWait));
+}
+
 void PlayfabHelper::OnUploadDone(bool ok, uint32_t checksum, uint32_t dataVersion, const std::string& report,
                                  const std::string& account) {
     m_bUploadInFlight = false;
     if (!ok) {
-        engine::logWarn(kTag, "Playfab: upload failed, kept for the next try: " + report);
+        if (m_nUploadFailures < 32) ++m_nUploadFailures;
+        engine::logf(engine::LogLevel::Warn, kTag, "Playfab: upload failed, kept for a try in %u s: %s",
+                     uploadWait(), report.c_str());
         return;
     }
+    m_nUploadFailures = 0;
     engine::logInfo(kTag, "UPDATED!");
     // Another account signed in meanwhile: that version is not ours, and the copy has not reached
     // the account now signed in.
@@ -418,6 +450,10 @@ void PlayfabHelper::CheckRemoteDataChanges() {
             engine::logInfo(kTag, "RECEIVED!");
             // The data of an account signed out since then is no copy of this one.
             if (account != m_sPlayerID) return;
+            if (!r.playFabId.empty() && r.playFabId != m_sPlayerID) {
+                engine::logError(kTag, "Playfab: poll reply for another account refused");
+                return;
+            }
             OnGeneralDataReceived(r.data, r.dataVersion, false);
         },
         [alive](const ApiError& e) {
@@ -479,8 +515,16 @@ void PlayfabHelper::OnGeneralDataReceived(const std::map<std::string, UserDataRe
         m_bSyncEnabled = true;
         return;
     }
-    if (!IsUsableSaveRecord(bytes.data(), bytes.size(), &why)) {
+    // A copy that names an account names the one it was uploaded from; one naming no account is
+    // taken as this account's.
+    std::string owner;
+    if (!IsUsableSaveRecord(bytes.data(), bytes.size(), &why, &owner)) {
         engine::logError(kTag, "Playfab: downloaded copy dropped, not a save record: " + why);
+        m_bSyncEnabled = true;
+        return;
+    }
+    if (!owner.empty() && owner != m_sPlayerID) {
+        engine::logError(kTag, "Playfab: downloaded copy dropped, it belongs to another account");
         m_bSyncEnabled = true;
         return;
     }
@@ -525,13 +569,27 @@ void PlayfabHelper::ApplyRemoteData() {
         m_bSyncEnabled = true;
         return;
     }
-    GameRecord::LoadGameProgress();
     UISetLayerb* state = UISetLayerb::shared();
+    // Who is signed in on this device is this device's to say, never the copy's.
+    const std::string playerId = m_sPlayerID.empty() ? state->m_sPlayerId : m_sPlayerID;
+    const std::string loginName = state->m_sLoginName;
+    const std::string email = state->m_sEmail;
+    const bool registered = state->m_bAccountRegistered;
+    GameRecord::LoadGameProgress();
+    state->m_sPlayerId = playerId;
+    state->m_sLoginName = loginName;
+    state->m_sEmail = email;
+    state->m_bAccountRegistered = registered;
     state->m_uDataVersion = m_uDownloadedVersion;
-    if (m_bSignedIn) state->m_sPlayerId = m_sPlayerID;
+
+    // The file takes the cloud's version and this device's account at once. It holds what the
+    // cloud holds, so it is not uploaded: sending it back would make it a newer copy from this
+    // device and overwrite the other device's progress made since.
+    m_bSyncEnabled = false;
+    GameRecord::SaveGameProgress();
+    const std::vector<uint8_t> held = GameRecord::encode(*state);
+    m_uLastChecksum = crc32::Compute(held.data(), held.size());
     m_pPendingCopy.reset();
-    // These bytes are the cloud's already; the same bytes saved again need no upload.
-    m_uLastChecksum = crc32::Compute(copy->getData(), copy->getSize());
     m_bSyncEnabled = true;
     engine::logInfo(kTag, "Playfab: the cloud copy replaced the local save");
 
@@ -542,7 +600,8 @@ void PlayfabHelper::ApplyRemoteData() {
 
 // ---------------------------------------------------------------------------------- checks
 
-bool PlayfabHelper::IsUsableSaveRecord(const uint8_t* bytes, size_t size, std::string* why) {
+bool PlayfabHelper::IsUsableSaveRecord(const uint8_t* bytes, size_t size, std::string* why,
+                                       std::string* playerId) {
     ProjReader::Cursor in(bytes, size);
     std::string problem;
     auto bad = [&](const char* what) {
@@ -570,60 +629,86 @@ bool PlayfabHelper::IsUsableSaveRecord(const uint8_t* bytes, size_t size, std::s
     };
 
     ints(4, 0, kMax, "stock items");                             // 1-4
+    in.endItem(4);
     if (!gunOrNone(in.readInt())) bad("current gun");            // 5
     ints(1, 0, UISetLayerb::kGunSlotNum - 1, "current slot");    // 6
     in.readInt();                                                // 7 creation day
     in.readByte();                                               // 8 spare byte
     byte01("new-save flag");                                     // 9
+    in.endItem(9);
     if (!validCurrencyText(in.readString())) bad("coins");       // 10
+    in.endItem(10);
     if (!validCurrencyText(in.readString())) bad("gems");        // 11
+    in.endItem(11);
     for (int slot = 0; slot < UISetLayerb::kGunSlotNum; ++slot)  // 12
         if (!gunOrNone(in.readInt())) bad("equipped guns");
     in.readInt(), in.readInt(), in.readInt(), in.readInt();  // 13 offer flags
+    in.endItem(13);
     ints(UISetLayerb::kGunTypeNum * UISetLayerb::kGunAttributeNum, 0, kMax, "attribute grades");  // 14
+    in.endItem(14);
     gunList("bought guns");                                                                       // 15
+    in.endItem(15);
     gunList("unlocked guns");                                                                     // 16
+    in.endItem(16);
     ints(UISetLayerb::kSkillNum, 0, kMax, "skill grades");                                        // 17
     ints(2, 0, 2, "hero states");                                                                 // 18
+    in.endItem(18);
     for (int i = 0; i < UISetLayerb::kDifficultNum * UISetLayerb::kBigLevelNum * UISetLayerb::kLittleLevelNum;
          ++i) {
         flag("level unlocked");  // 19
         ints(1, -1, kMax, "level hits");
         flag("level reward");
     }
+    in.endItem(19);
     for (int i = 0; i < UISetLayerb::kDifficultNum * UISetLayerb::kBigLevelNum; ++i) {  // 20
         flag("chapter unlocked");
         in.readInt();
     }
+    in.endItem(20);
     for (int i = 0; i < UISetLayerb::kDifficultNum; ++i) flag("difficulty unlocked");  // 21
+    in.endItem(21);
     for (int i = 0; i < 5; ++i) flag("flags");                                         // 22-26
+    in.endItem(26);
     {
         std::vector<int32_t> tutorials;  // 27
         in.readIntList(tutorials);
     }
+    in.endItem(27);
     ints(UISetLayerb::kWheelCounterNum, 0, kMax, "counters");                            // 28
     in.readInt(), in.readInt(), in.readInt(), in.readInt(), in.readInt(), in.readInt();  // 29 pack states
     in.readInt();                                                                        // 30 day number
+    in.endItem(30);
     for (int t = 0; t < UISetLayerb::kTaskSlotNum; ++t) {                                // 31
         in.readInt();
         in.readInt();
         ints(4, 0, kMax, "daily tasks");
     }
-    in.readByte();                 // 32
-    in.readInt();                  // 33
-    in.readInt();                  // 34
-    in.readByte();                 // 35
-    in.readString();               // 36 player id
+    in.endItem(31);
+    in.readByte();  // 32
+    in.readInt();   // 33
+    in.readInt();   // 34
+    in.readByte();  // 35
+    in.endItem(35);
+    const std::string owner = in.readString();  // 36 player id
+    in.endItem(36);
     in.readInt();                  // 37 data version
     byte01("account registered");  // 38
-    in.readString();               // 39
-    in.readString();               // 40
-    in.readString();               // 41
+    in.endItem(38);
+    in.readString();  // 39
+    in.endItem(39);
+    in.readString();  // 40
+    in.endItem(40);
+    in.readString();  // 41
+    in.endItem(GameRecord::kItemCount);
 
+    // A clean end on an item boundary is a cut record too: only all 41 items make a save.
     if (in.isDamaged())
-        problem = "cut short: " + in.damage();
+        problem = "cut short after item " + std::to_string(in.lastWholeItem()) + ": " + in.damage();
+    else if (in.isShort())
+        problem = "cut short after item " + std::to_string(in.lastWholeItem());
     else if (in.remaining() != 0)
         problem = "bytes after the last item";
     if (why) *why = problem;
+    if (playerId) *playerId = problem.empty() ? owner : std::string();
     return problem.empty();
 }

@@ -14,7 +14,14 @@
 //      with (killed before the next save, or the reply still on its way): the local save is at
 //      least as new, so keep it and only take over the version number, in memory.
 // The version taken over is written with the next save the player causes, so no upload follows
-// from an apply or a reply by itself and two devices cannot start bouncing copies.
+// from a reply by itself and two devices cannot start bouncing copies.
+//
+// Before the rule, a copy must be a whole save record (all 41 items, nothing after them) and
+// name the signed-in account or none; a poll reply must name the signed-in account. Anything
+// else is logged and dropped, the save left as it was. An applied copy is written with the
+// cloud's data version and this device's identity items (player id, login name, e-mail,
+// registered flag), and counts as already uploaded: nothing goes back until the player changes
+// something, so the device the copy came from keeps the progress it makes meanwhile.
 //
 // A device-id sign-in of a registered save (registered flag, e-mail and player id in it) that lands
 // on another account is the boot's fallback for a failed e-mail sign-in, not a change of account:
@@ -74,6 +81,8 @@ public:
 
     // Upload throttle and poll interval, in Unix seconds.
     static constexpr uint32_t kUploadInterval = 5;
+    // Failed uploads wait 5 s, then twice as long after each further failure, up to this.
+    static constexpr uint32_t kMaxUploadWait = 300;
     static constexpr uint32_t kCheckInterval = 10;
     // No save record comes near this; a copy that would decompress past it is not ours.
     static constexpr uint32_t kMaxCopyBytes = 1024 * 1024;
@@ -90,7 +99,11 @@ public:
     static void setPlatformFacts(PlatformFacts facts);
     static void resetPlatformFacts();
 
+    // Every call also sets the back-end client's title id from the game's title id setting.
     static PlayfabHelper* getInstance();
+    // The game's title id setting (the environment's EMBERFOLD_BACKEND_TITLE_ID, else the default).
+    static void setTitleId(const std::string& id);
+    static const std::string& getTitleId();
     // Deletes the instance; replies still in flight are dropped (tests, teardown).
     static void purgeInstance();
 
@@ -129,13 +142,16 @@ public:
     // The account password in the platform's protected credential storage, by e-mail. Empty when
     // none is stored. Never logged.
     static bool StorePassword(const std::string& email, const std::string& password);
-    static std::string ReadStoredPassword(const std::string& email);
+    // refused, when given, tells a password the store would not read from one it does not hold.
+    static std::string ReadStoredPassword(const std::string& email, bool* refused = nullptr);
 
     // The rule above as a pure function (tests pin its table).
     static ApplyDecision DecideApply(bool accountChanged, uint32_t localVersion, uint32_t copyVersion,
                                      const std::string& localDevice, const std::string& copyDevice);
-    // A copy must read as one whole save record of 41 items with values the game can hold.
-    static bool IsUsableSaveRecord(const uint8_t* bytes, size_t size, std::string* why);
+    // A copy must read as one whole save record of 41 items, nothing after them, with values the
+    // game can hold. playerId gets the account the copy names (item 36) when it passes.
+    static bool IsUsableSaveRecord(const uint8_t* bytes, size_t size, std::string* why,
+                                   std::string* playerId = nullptr);
     // The upload encoding of save bytes: FastLZ level 2, then standard Base64; "" on failure.
     static std::string EncodeProgress(const uint8_t* bytes, size_t size);
     // The reverse, bounded by kMaxCopyBytes; false when the text is not a usable copy.
@@ -157,6 +173,7 @@ private:
 
     void OnLoginSuccess(const platform::backend::LoginResult& result, bool byEmail, const std::string& email);
     void OnLoginFail(const platform::backend::ApiError& error);
+    uint32_t uploadWait() const;
     void OnUploadDone(bool ok, uint32_t checksum, uint32_t dataVersion, const std::string& report,
                       const std::string& account);
 
@@ -174,6 +191,8 @@ private:
     std::string m_sDownloadedDevice;
     // One upload at a time, so versions land in the order the saves were made.
     bool m_bUploadInFlight = false;
+    // Failed uploads in a row; a success or a sign-in starts the wait over.
+    uint32_t m_nUploadFailures = 0;
     // Signed in, but not as the account the save belongs to (see the header comment).
     bool m_bSyncHeld = false;
     // Replies check it: a purged helper ignores them.

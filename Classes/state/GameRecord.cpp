@@ -2,7 +2,10 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 
 #include "cloud/PlayfabHelper.h"
 #include "engine/data/FileUtils.h"
@@ -92,30 +95,48 @@ std::vector<uint8_t> GameRecord::encode(const UISetLayerb& s) {
     return out;
 }
 
-void GameRecord::decode(const uint8_t* bytes, size_t size, UISetLayerb& s) {
+int GameRecord::decode(const uint8_t* bytes, size_t size, UISetLayerb& s) {
     ProjReader::Cursor in(bytes, size);
     s.m_nBombNum = in.readInt();
+    in.endItem(1);
     s.m_nFrozenNum = in.readInt();
+    in.endItem(2);
     s.m_nChoujiangNum = in.readInt();
+    in.endItem(3);
     s.m_nFuhuoNum = in.readInt();
+    in.endItem(4);
     s.m_nCurGunType = in.readInt();
+    in.endItem(5);
     s.m_nCurGunSlot = in.readInt();
+    in.endItem(6);
     s.m_nCreateDay = in.readInt();
+    in.endItem(7);
     s.m_cSpareByte = in.readByte();
+    in.endItem(8);
     s.m_bNewSave = in.readByte() != 0;
+    in.endItem(9);
     s.m_sCoins = in.readString();
+    in.endItem(10);
     s.m_sGems = in.readString();
+    in.endItem(11);
     for (int slot = 0; slot < UISetLayerb::kGunSlotNum; ++slot) s.m_mEquipGuns[slot] = in.readInt();
+    in.endItem(12);
     readInts(in, s.m_aOfferFlags, UISetLayerb::kOfferFlagNum);
+    in.endItem(13);
     for (int gun = 0; gun < UISetLayerb::kGunTypeNum; ++gun)
         for (int a = 0; a < UISetLayerb::kGunAttributeNum; ++a)
             s.m_aGunGrades[gun][a] = s.nearestGunAttributeGrade(gun, a, in.readInt());
+    in.endItem(14);
     in.readIntList(s.m_vBoughtGuns);
+    in.endItem(15);
     in.readIntList(s.m_vUnClockGuns);
+    in.endItem(16);
     for (int skill = 0; skill < UISetLayerb::kSkillNum; ++skill)
         s.m_aSkillGrades[skill] = s.nearestSkillGrade(skill, in.readInt());
+    in.endItem(17);
     s.m_nFirstHeroState = in.readInt();
     s.m_nSecondHeroState = in.readInt();
+    in.endItem(18);
     for (auto& chapters : s.m_aStages)
         for (auto& levels : chapters)
             for (StageRecord& r : levels) {
@@ -123,17 +144,29 @@ void GameRecord::decode(const uint8_t* bytes, size_t size, UISetLayerb& s) {
                 r.m_nHeroHurtNum = in.readInt();
                 r.m_nHasGiveJiangli = in.readInt();
             }
+    in.endItem(19);
     readInts(in, &s.m_aBigLevels[0][0][0], UISetLayerb::kDifficultNum * UISetLayerb::kBigLevelNum * 2);
+    in.endItem(20);
     readInts(in, s.m_aDifficultUnClock, UISetLayerb::kDifficultNum);
+    in.endItem(21);
     s.m_bFirstPlay = in.readFlag();
+    in.endItem(22);
     s.m_bHasXijin = in.readFlag();
+    in.endItem(23);
     s.m_bFirstJiatelin = in.readFlag();
+    in.endItem(24);
     s.m_bSpareFlag = in.readFlag();
+    in.endItem(25);
     s.m_bStoreTeachingDone = in.readFlag();
+    in.endItem(26);
     in.readIntList(s.m_vTeachingComplete);
+    in.endItem(27);
     readInts(in, s.m_aWheelCounters, UISetLayerb::kWheelCounterNum);
+    in.endItem(28);
     readInts(in, s.m_aWeaponPackStates, UISetLayerb::kWeaponPackNum);
+    in.endItem(29);
     s.m_lDayNum = in.readInt();  // sign-extended
+    in.endItem(30);
     for (DailyTaskSlot& t : s.m_aTasks) {
         t.m_nTaskID = in.readInt();
         t.m_nState = in.readInt();
@@ -142,19 +175,35 @@ void GameRecord::decode(const uint8_t* bytes, size_t size, UISetLayerb& s) {
         t.m_nCoins = in.readInt();
         t.m_nGems = in.readInt();
     }
+    in.endItem(31);
     s.m_cReserved1 = in.readByte();
+    in.endItem(32);
     s.m_nReserved2 = in.readInt();
+    in.endItem(33);
     s.m_nNextDailyBonusTime = in.readInt();
+    in.endItem(34);
     s.m_cReserved3 = in.readByte();
+    in.endItem(35);
     s.m_sPlayerId = in.readString();
+    in.endItem(36);
     s.m_uDataVersion = static_cast<uint32_t>(in.readInt());
+    in.endItem(37);
     s.m_bAccountRegistered = in.readByte() != 0;
+    in.endItem(38);
     s.m_sLoginName = in.readString();
+    in.endItem(39);
     (void)in.readString();  // the password item: read and dropped
+    in.endItem(40);
     s.m_sEmail = in.readString();
+    in.endItem(kItemCount);
 
+    const int whole = in.lastWholeItem();
+    // Without its payment time a cut save would pay the daily bonus again at once; one day from
+    // now is the latest it can have been due.
+    if (whole < kNextDailyBonusItem)
+        s.m_nNextDailyBonusTime = UISetLayerb::dailyBonusTimeNow() + UISetLayerb::kDailyBonusUnitsPerDay;
     if (in.isDamaged())
-        engine::logf(engine::LogLevel::Warn, kTag, "save file damaged (%s); the rest reads as missing",
+        engine::logf(engine::LogLevel::Warn, kTag, "save file: %s; the rest reads as missing",
                      in.damage().c_str());
 
     // Whatever the file held: the gatling and rocket-launcher slots are fixed, loadout slots hold
@@ -165,6 +214,7 @@ void GameRecord::decode(const uint8_t* bytes, size_t size, UISetLayerb& s) {
     s.m_mEquipGuns[5] = UISetLayerb::kRocketLauncher;
     if (s.m_nCurGunSlot < 0 || s.m_nCurGunSlot >= UISetLayerb::kGunSlotNum) s.m_nCurGunSlot = 0;
     if (s.m_nCurGunType < 0 || s.m_nCurGunType >= UISetLayerb::kGunTypeNum) s.m_nCurGunType = 0;
+    return whole;
 }
 
 std::unique_ptr<uint8_t[]> GameRecord::_readFile(const std::string& path, size_t* size) {
@@ -183,6 +233,25 @@ std::unique_ptr<uint8_t[]> GameRecord::_readFile(const std::string& path, size_t
     return buffer;
 }
 
+namespace {
+// "file isNULL" / "write error", then the file's own name and what the system said.
+void logSaveError(const char* words, const std::string& path, int error) {
+    const std::string name = std::filesystem::path(path).filename().string();
+    engine::logf(engine::LogLevel::Error, kTag, "%s: %s: %s", words, name.c_str(), std::strerror(error));
+}
+
+// The file as it was read, beside it under a free name, before the next save writes over it.
+void keepDamagedCopy(const std::string& path, const uint8_t* bytes, size_t size) {
+    const std::string target = RecordStore::freeNameBeside(path, ".damaged");
+    if (target.empty() || !engine::FileUtils::getInstance()->writeFileAtomically(target, bytes, size)) {
+        engine::logError(kTag, "cannot keep a copy of the damaged save");
+        return;
+    }
+    engine::logf(engine::LogLevel::Warn, kTag, "damaged save kept as %s",
+                 std::filesystem::path(target).filename().c_str());
+}
+}  // namespace
+
 void GameRecord::SaveGameProgress() {
     UISetLayerb* state = UISetLayerb::sharedIfExists();
     if (!state) return;
@@ -190,24 +259,36 @@ void GameRecord::SaveGameProgress() {
     const std::string path = RecordStore::getFilename(RecordStore::kSaveBaseName);
     const std::string temp = path + ".tmp";
 
+    // The step that failed names the file it failed on and keeps errno for the log.
+    int error = 0;
+    auto check = [&error](bool ok) {
+        if (!ok && error == 0) error = errno != 0 ? errno : EIO;
+        return ok;
+    };
     bool ok = true;
     {
+        errno = 0;
         RecordStore::FilePtr f = RecordStore::OpenPath(temp, FileOpenMode_Write);
         if (!f) {
-            engine::logError(kTag, "file isNULL");
+            logSaveError("file isNULL", temp, errno != 0 ? errno : EIO);
             return;
         }
         engine::logInfo(kTag, "file isOK");
-        ok = std::fwrite(bytes.data(), 1, bytes.size(), f.get()) == bytes.size();
-        ok = ok && std::fflush(f.get()) == 0;
-        ok = ok && ::fsync(::fileno(f.get())) == 0;
+        errno = 0;
+        ok = check(std::fwrite(bytes.data(), 1, bytes.size(), f.get()) == bytes.size());
+        ok = ok && check(std::fflush(f.get()) == 0);
+        ok = ok && check(::fsync(::fileno(f.get())) == 0);
         std::FILE* raw = f.release();
-        ok = (std::fclose(raw) == 0) && ok;
+        ok = check(std::fclose(raw) == 0) && ok;
     }
-    ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
     if (!ok) {
         // The previous save stays whole; nothing half-written reaches the cloud.
-        engine::logError(kTag, "write error!");
+        logSaveError("write error", temp, error);
+        std::remove(temp.c_str());
+        return;
+    }
+    if (std::rename(temp.c_str(), path.c_str()) != 0) {
+        logSaveError("write error", path, errno);
         std::remove(temp.c_str());
         return;
     }
@@ -221,12 +302,18 @@ void GameRecord::SaveGameProgress() {
 void GameRecord::LoadGameProgress() {
     UISetLayerb* state = UISetLayerb::shared();
     size_t size = 0;
-    std::unique_ptr<uint8_t[]> bytes = _readFile(RecordStore::getFilename(RecordStore::kSaveBaseName), &size);
+    const std::string path = RecordStore::getFilename(RecordStore::kSaveBaseName);
+    std::unique_ptr<uint8_t[]> bytes = _readFile(path, &size);
     if (!bytes) {
         engine::logError(kTag, "ProjReader::ReadInt(FILE *pfile)-pfile is null!");
         return;
     }
-    decode(bytes.get(), size, *state);
+    // A readable file loads as far as it goes; one that ends early says so and is kept.
+    const int whole = decode(bytes.get(), size, *state);
+    if (whole < kItemCount) {
+        engine::logf(engine::LogLevel::Warn, kTag, "save file damaged: ends after item %d", whole);
+        keepDamagedCopy(path, bytes.get(), size);
+    }
 }
 
 void GameRecord::initDate() {

@@ -22,7 +22,12 @@ public:
     // does not open.
     static std::unique_ptr<uint8_t[]> _readFile(const std::string& path, size_t* size);
 
+    static constexpr int kItemCount = 41;
+    // The item holding the next daily-bonus time.
+    static constexpr int kNextDailyBonusItem = 34;
+
     // The record bytes of a state, and reading record bytes into a state (never past the bytes).
+    // Returns the number of items read whole: kItemCount for a complete record.
     static std::vector<uint8_t> encode(const UISetLayerb& state);
-    static void decode(const uint8_t* bytes, size_t size, UISetLayerb& state);
+    static int decode(const uint8_t* bytes, size_t size, UISetLayerb& state);
 };

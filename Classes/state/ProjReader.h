@@ -41,6 +41,15 @@ public:
         size_t remaining() const { return m_size - m_pos; }
         // True once a read found no more bytes (a clean end) or damage.
         bool atEnd() const { return m_stopped || m_pos >= m_size; }
+        // True once a read did not get its value, clean end or not: the bytes ended before what
+        // was asked of them.
+        bool isShort() const { return m_stopped; }
+        // Marks the end of a record item: while every read so far got its value, item is the last
+        // one read whole.
+        void endItem(int item) {
+            if (!m_stopped) m_lastItem = item;
+        }
+        int lastWholeItem() const { return m_lastItem; }
         // True when a read was cut short or a count could not be backed by the bytes left.
         bool isDamaged() const { return m_damaged; }
         // What stopped the reading, for the log; empty while nothing did.
@@ -55,6 +64,7 @@ public:
         size_t m_pos = 0;
         bool m_stopped = false;
         bool m_damaged = false;
+        int m_lastItem = 0;
         std::string m_damage;
     };
 

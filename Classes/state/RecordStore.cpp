@@ -1,5 +1,7 @@
 #include "state/RecordStore.h"
 
+#include <filesystem>
+
 #include "engine/data/FileUtils.h"
 
 std::string RecordStore::getFilename(const std::string& base) {
@@ -17,4 +19,13 @@ RecordStore::FilePtr RecordStore::OpenFile(const std::string& base, FileOpenMode
 bool RecordStore::isFileExists(const std::string& base) {
     FilePtr f(std::fopen(getFilename(base).c_str(), "r"));
     return f != nullptr;
+}
+
+std::string RecordStore::freeNameBeside(const std::string& path, const std::string& suffix) {
+    std::error_code ec;
+    for (int n = 0; n < 1000; ++n) {
+        const std::string name = path + suffix + (n == 0 ? std::string() : "." + std::to_string(n));
+        if (!std::filesystem::exists(std::filesystem::symlink_status(name, ec))) return name;
+    }
+    return {};
 }

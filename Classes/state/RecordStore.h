@@ -26,4 +26,7 @@ public:
     static FilePtr OpenFile(const std::string& base, FileOpenMode mode);
     static FilePtr OpenPath(const std::string& fullPath, FileOpenMode mode);
     static bool isFileExists(const std::string& base);
+    // A free name beside a file for keeping a copy of it: path + suffix, or with ".1", ".2", ...
+    // appended when that is taken. Empty when a thousand of them are.
+    static std::string freeNameBeside(const std::string& path, const std::string& suffix);
 };

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <limits>
 
-#include "engine/data/Base64.h"
 #include "engine/data/FileUtils.h"
 #include "engine/draw/Sprite.h"
 #include "engine/system/Log.h"
@@ -12,6 +11,7 @@
 #include "state/GameRecord.h"
 #include "state/TaskTableRow.h"
 #include "state/Tools.h"
+#include "state/base64.h"
 
 namespace {
 constexpr const char* kTag = "UISetLayerb";
@@ -177,8 +177,8 @@ void UISetLayerb::initGameData() {
 // ---------------------------------------------------------------------------------- currencies
 
 int32_t UISetLayerb::decodeCurrency(const std::string& text) {
-    std::vector<uint8_t> bytes;
-    if (text.empty() || !engine::base64Decode(text, bytes)) return 0;
+    // The game's own lenient decoder: a damaged text keeps the groups before the damage.
+    const std::string bytes = base64_decode(text);
     // Decimal conversion as the C library does it (leading blanks, a sign, digits), but in 64 bits
     // with saturation, so that a count past the int32 range reads as the clamp.
     size_t i = 0;
@@ -198,7 +198,7 @@ int32_t UISetLayerb::decodeCurrency(const std::string& text) {
 std::string UISetLayerb::encodeCurrency(int32_t count) {
     char text[16];
     const int n = std::snprintf(text, sizeof text, "%d", count);
-    return engine::base64Encode(std::string_view(text, static_cast<size_t>(n)));
+    return base64_encode(reinterpret_cast<const unsigned char*>(text), static_cast<unsigned int>(n));
 }
 
 int32_t UISetLayerb::getCoinsValue() const {

@@ -10,6 +10,12 @@ std::unique_ptr<CredentialStore>& slot() {
 }
 }  // namespace
 
+CredentialStore::Lookup CredentialStore::lookup(const std::string& account) const {
+    std::optional<std::string> secret = load(account);
+    if (!secret) return {};
+    return Lookup{LookupStatus::Found, std::move(*secret)};
+}
+
 CredentialStore* CredentialStore::shared() {
     if (!slot()) slot() = std::make_unique<DesktopCredentialStore>(DesktopCredentialStore::defaultFolder());
     return slot().get();

@@ -16,6 +16,15 @@ public:
     virtual bool save(const std::string& account, const std::string& secret) = 0;
     // Nothing when the account has no secret or the stored one cannot be read.
     virtual std::optional<std::string> load(const std::string& account) const = 0;
+
+    enum class LookupStatus { Found, Absent, Refused };
+    struct Lookup {
+        LookupStatus status = LookupStatus::Absent;
+        std::string secret;  // set when found
+    };
+    // As load(), but tells a secret that is not there from one the store refused to read (a file
+    // or folder that is not safe, or damaged; the store logs why).
+    virtual Lookup lookup(const std::string& account) const;
     virtual bool remove(const std::string& account) = 0;
 
     // The process-wide store: the desktop store in its default folder unless one was set.

@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -134,16 +136,43 @@ bool DesktopCredentialStore::save(const std::string& account, const std::string&
 }
 
 std::optional<std::string> DesktopCredentialStore::load(const std::string& account) const {
+    Lookup found = lookup(account);
+    if (found.status != LookupStatus::Found) return std::nullopt;
+    return std::move(found.secret);
+}
+
+bool DesktopCredentialStore::folderSafe() const {
+    struct stat st {};
+    if (::lstat(m_folder.c_str(), &st) != 0) return errno == ENOENT;  // nothing stored yet
+    if (S_ISLNK(st.st_mode)) {
+        engine::logError(kTag, "the credential folder is a symbolic link; refusing to read it: " + m_folder);
+        return false;
+    }
+    if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) {
+        engine::logError(kTag, "the credential folder is not a folder of ours; refusing to read it: " + m_folder);
+        return false;
+    }
+    return true;
+}
+
+CredentialStore::Lookup DesktopCredentialStore::lookup(const std::string& account) const {
+    const Lookup refused{LookupStatus::Refused, {}};
     const std::string path = fileFor(account);
-    if (path.empty() || !usable()) return std::nullopt;
+    if (path.empty()) return {};
+    if (!usable() || !folderSafe()) return refused;
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+    if (fd < 0) {
+        if (errno == ENOENT) return {};
+        engine::logf(engine::LogLevel::Warn, kTag, "refusing a credential file that cannot be opened safely: %s",
+                     std::strerror(errno));
+        return refused;
+    }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
         (st.st_mode & 0077) != 0 || st.st_size <= 0 || static_cast<size_t>(st.st_size) > kMaxFileBytes) {
         ::close(fd);
-        engine::logWarn(kTag, "ignoring a credential file that is not owner-only or not a plain file");
-        return std::nullopt;
+        engine::logWarn(kTag, "refusing a credential file that is not owner-only or not a plain file");
+        return refused;
     }
     std::string content(static_cast<size_t>(st.st_size), '\0');
     size_t got = 0;
@@ -155,7 +184,7 @@ std::optional<std::string> DesktopCredentialStore::load(const std::string& accou
     ::close(fd);
     content.resize(got);
 
-    std::optional<std::string> result;
+    Lookup result = refused;
     const size_t a = content.find('\n');
     const size_t b = a == std::string::npos ? a : content.find('\n', a + 1);
     const size_t c = b == std::string::npos ? b : content.find('\n', b + 1);
@@ -163,9 +192,9 @@ std::optional<std::string> DesktopCredentialStore::load(const std::string& accou
     if (c != std::string::npos && content.compare(0, a, kMagic) == 0 &&
         fromHex(content.substr(a + 1, b - a - 1), storedAccount) && storedAccount == account &&
         fromHex(content.substr(b + 1, c - b - 1), secret)) {
-        result = std::move(secret);
+        result = Lookup{LookupStatus::Found, std::move(secret)};
     } else {
-        engine::logWarn(kTag, "ignoring a damaged credential file");
+        engine::logWarn(kTag, "refusing a damaged credential file");
     }
     OPENSSL_cleanse(content.data(), content.size());
     return result;

@@ -20,6 +20,7 @@ public:
 
     bool save(const std::string& account, const std::string& secret) override;
     std::optional<std::string> load(const std::string& account) const override;
+    Lookup lookup(const std::string& account) const override;
     bool remove(const std::string& account) override;
 
     const std::string& folder() const { return m_folder; }
@@ -28,6 +29,8 @@ public:
 
 private:
     bool usable() const;
+    // The folder as it stands, not followed if it is a link; false (logged) when it is not ours.
+    bool folderSafe() const;
     bool ensureFolder() const;
 
     std::string m_folder;

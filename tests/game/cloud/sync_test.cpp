@@ -298,7 +298,13 @@ TEST_F(CloudSync, ACopyFromASecondDeviceIsAppliedAndTheScreensAreTold) {
     EXPECT_EQ(screen.outdated, 1);
     EXPECT_EQ(UISetLayerb::decodeCurrency(state()->m_sCoins), 4242);
     EXPECT_EQ(state()->m_uDataVersion, version);
-    EXPECT_EQ(saveBytes(), std::string(theirs.begin(), theirs.end()));
+    // The file is their copy at the cloud's version: a restart asks for newer data only.
+    const std::vector<uint8_t> held = GameRecord::encode(*state());
+    EXPECT_EQ(saveBytes(), std::string(held.begin(), held.end()));
+    EXPECT_EQ(theirs.size(), held.size());
+    UISetLayerb::purgeShared();
+    GameRecord::LoadGameProgress();
+    EXPECT_EQ(state()->m_uDataVersion, version);
     EXPECT_FALSE(cloud()->hasPendingCopy());
     // The apply sends nothing back by itself, and the next poll asks for newer data only.
     cloud()->update();

@@ -162,7 +162,8 @@ TEST_F(SaveFile, FileCutAfterCurrenciesLoadsThemAndZeroesTheRest) {
     // The fixed slots survive any file.
     EXPECT_EQ(s->getGunTypeOfID(4), 16);
     EXPECT_EQ(s->getGunTypeOfID(5), 17);
-    EXPECT_FALSE(logContains("damaged"));  // a clean end is not damage
+    // A clean end on an item boundary still ends before the last item.
+    EXPECT_TRUE(logContains("save file damaged: ends after item 11"));
 }
 
 TEST_F(SaveFile, AbsurdCountsEndTheReadWithoutCrashing) {
@@ -251,7 +252,7 @@ TEST_F(SaveFile, FailedRenameLogsWriteErrorAndLeavesNoTemporary) {
     std::filesystem::create_directories(savePath() / "keep");  // a folder cannot be replaced by a file
     s->setCoinsValue(99);
     GameRecord::SaveGameProgress();
-    EXPECT_TRUE(logContains("write error!"));
+    EXPECT_TRUE(logContains("write error: emberfold_db: Is a directory"));
     EXPECT_FALSE(std::filesystem::exists(dir() / "emberfold_db.tmp"));
     EXPECT_TRUE(std::filesystem::is_directory(savePath() / "keep"));
 }
@@ -300,7 +301,7 @@ TEST_F(SaveFileCloud, OnlyAWholeSaveIsHandedToTheCloudSync) {
     std::filesystem::remove(savePath());
     std::filesystem::create_directories(savePath() / "keep");
     GameRecord::SaveGameProgress();
-    EXPECT_TRUE(logContains("write error!"));
+    EXPECT_TRUE(logContains("write error: emberfold_db: "));
     EXPECT_EQ(cloud->getm_uLastChecksum(), crcOf(good));
 
     // Once the save goes through again, its bytes do.
