@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -157,6 +158,63 @@ TEST_F(DesktopStore, ALooseFolderIsMadeOwnerOnly) {
     struct stat st {};
     ASSERT_EQ(::stat(folder().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+TEST_F(DesktopStore, RefusedFilesAndFoldersAreToldApartFromMissingOnes) {
+    using Status = platform::CredentialStore::LookupStatus;
+    DesktopCredentialStore s(folder());
+    EXPECT_EQ(s.lookup("alice@example.com").status, Status::Absent);  // no folder yet
+    ASSERT_TRUE(s.save("alice@example.com", "pw1"));
+    EXPECT_EQ(s.lookup("bob@example.com").status, Status::Absent);
+    const auto found = s.lookup("alice@example.com");
+    EXPECT_EQ(found.status, Status::Found);
+    EXPECT_EQ(found.secret, "pw1");
+
+    // Not owner-only, damaged, a link: each refused, and the log says so.
+    const std::string file = s.fileFor("alice@example.com");
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+    };
+    const Case cases[] = {
+        {"readable by others", [&] { ::chmod(file.c_str(), 0644); }},
+        {"damaged", [&] { std::ofstream(file, std::ios::trunc) << "not a credential\n"; ::chmod(file.c_str(), 0600); }},
+        {"a link", [&] {
+             fs::remove(file);
+             fs::create_symlink(s.fileFor("bob@example.com"), file);
+         }},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(s.save("alice@example.com", "pw1")) << c.what;
+        c.spoil();
+        m_log.clear();
+        EXPECT_EQ(s.lookup("alice@example.com").status, Status::Refused) << c.what;
+        EXPECT_FALSE(s.load("alice@example.com")) << c.what;
+        EXPECT_NE(logText().find("refusing"), std::string::npos) << c.what << "\n" << logText();
+        fs::remove(file);
+    }
+}
+
+TEST_F(DesktopStore, ALinkedFolderIsRefusedWhenLoadingAsWhenSaving) {
+    // The real folder holds a good file; the store is pointed at a link to it.
+    const std::string real = (m_root / "real").string();
+    DesktopCredentialStore direct(real);
+    ASSERT_TRUE(direct.save("alice@example.com", "pw1"));
+    fs::create_symlink(real, folder());
+    DesktopCredentialStore linked(folder());
+    m_log.clear();
+    EXPECT_EQ(linked.lookup("alice@example.com").status, platform::CredentialStore::LookupStatus::Refused);
+    EXPECT_FALSE(linked.load("alice@example.com"));
+    EXPECT_NE(logText().find("symbolic link"), std::string::npos) << logText();
+    EXPECT_FALSE(linked.save("alice@example.com", "pw2"));
+    EXPECT_EQ(direct.load("alice@example.com").value_or(""), "pw1");
+}
+
+TEST(MemoryStore, LookupTellsFoundFromAbsent) {
+    MemoryCredentialStore s;
+    EXPECT_EQ(s.lookup("a@example.com").status, platform::CredentialStore::LookupStatus::Absent);
+    ASSERT_TRUE(s.save("a@example.com", "one"));
+    EXPECT_EQ(s.lookup("a@example.com").secret, "one");
 }
 
 }  // namespace
