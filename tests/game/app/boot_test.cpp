@@ -194,6 +194,41 @@ TEST_F(BootTest, SignInResultsOpenTheMainMenuExactlyOnce) {
     }
 }
 
+TEST_F(BootTest, ARefusedStoredPasswordIsLoggedAsRefused) {
+    // A store that holds the password but will not hand it out (say its file is readable by others).
+    struct Refusing : platform::CredentialStore {
+        bool save(const std::string&, const std::string&) override { return false; }
+        std::optional<std::string> load(const std::string&) const override { return std::nullopt; }
+        bool remove(const std::string&) override { return false; }
+        Lookup lookup(const std::string&) const override { return Lookup{LookupStatus::Refused, {}}; }
+    };
+    struct Case {
+        bool refuse;
+        const char* logged;
+        const char* notLogged;
+    };
+    for (const Case& c : {Case{true, "stored password refused", "no stored password"},
+                          Case{false, "no stored password", "stored password refused"}}) {
+        clearLog();
+        if (c.refuse) {
+            platform::CredentialStore::setShared(std::make_unique<Refusing>());
+        } else {
+            platform::CredentialStore::setShared(std::make_unique<platform::MemoryCredentialStore>());
+        }
+        UISetLayerb* state = UISetLayerb::shared();
+        state->m_bAccountRegistered = true;
+        state->m_sEmail = "player@example.com";
+        UILoadingGameLayer* boot = UILoadingGameLayer::create();
+        ASSERT_NE(boot, nullptr);
+        boot->retain();
+        boot->signIn();
+        EXPECT_FALSE(boot->getm_bEmailAttempt());
+        EXPECT_TRUE(logContains(c.logged)) << logText();
+        EXPECT_FALSE(logContains(c.notLogged)) << logText();
+        boot->release();
+    }
+}
+
 TEST_F(BootTest, EmptyDeviceIdFailsAtOnceAndTheMenuOpens) {
     // No Java here: the device id reads empty, so no request can go out.
     platform::backend::Settings::setOffline(false);
