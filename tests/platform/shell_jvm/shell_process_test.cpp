@@ -241,9 +241,13 @@ TEST_F(ShellProcessTest, ANewerCopyFromAnotherDeviceEndsTheBattleWithoutSaving) 
     ASSERT_FALSE(lines.empty());
     EXPECT_TRUE(startsWith(lines.back(), "host: frames=")) << lines.back();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "I/PlayfabHelper: RECEIVED!"), lines.end()) << run.out();
-    // Phone B's save, exactly as the copy wrote it: nothing saved after it.
+    // Phone B's save as the copy wrote it, under phone A's account and at the cloud's version (the
+    // apply writes both): nothing saved after it.
+    b->m_sPlayerId = account->playFabId;
+    b->m_uDataVersion = upload.body["data"]["DataVersion"].get<uint32_t>();
     const std::string saved = readFile(phoneA + "/emberfold_db");
-    EXPECT_EQ(std::vector<uint8_t>(saved.begin(), saved.end()), bSave);
+    EXPECT_EQ(std::vector<uint8_t>(saved.begin(), saved.end()), GameRecord::encode(*b));
+    EXPECT_EQ(saved.size(), bSave.size() + account->playFabId.size());
     // And no save line after the copy arrived.
     const auto received = std::find(lines.begin(), lines.end(), "I/PlayfabHelper: RECEIVED!");
     EXPECT_EQ(std::count(received, lines.end(), "I/GameRecord: file isOK"), 0) << run.out();
