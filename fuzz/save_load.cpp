@@ -20,8 +20,12 @@ std::string g_savePath;
 
 void setUpOnce() {
     if (!g_savePath.empty()) return;
-    char tmpl[] = "/tmp/emberfold_fuzz_save_XXXXXX";
-    if (!mkdtemp(tmpl)) std::abort();
+    // A damaged input is kept beside the save with a synced write; in memory that costs nothing.
+    char shm[] = "/dev/shm/emberfold_fuzz_save_XXXXXX";
+    char tmp[] = "/tmp/emberfold_fuzz_save_XXXXXX";
+    const char* tmpl = mkdtemp(shm);
+    if (!tmpl) tmpl = mkdtemp(tmp);
+    if (!tmpl) std::abort();
     engine::setLogSink([](const engine::LogLine&) {});
     engine::Clock::setFixed(1773489600, 0, 0);
     engine::FileUtils::getInstance()->setWritablePath(tmpl);
@@ -38,6 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fclose(f);
 
     GameRecord::LoadGameProgress();
+    // A damaged input leaves a copy beside the save; one name is enough for every run.
+    std::remove((g_savePath + ".damaged").c_str());
     UISetLayerb* s = UISetLayerb::shared();
     // Use what the file put in: slots, grades, task ids, lists.
     s->paddingGunAttribute();
