@@ -582,12 +582,13 @@ void PlayfabHelper::ApplyRemoteData() {
     state->m_bAccountRegistered = registered;
     state->m_uDataVersion = m_uDownloadedVersion;
 
-    // The file takes the cloud's version and this device's account at once. It holds what the
-    // cloud holds, so it is not uploaded: sending it back would make it a newer copy from this
-    // device and overwrite the other device's progress made since.
-    m_bSyncEnabled = false;
-    GameRecord::SaveGameProgress();
+    // The file takes the cloud's version and this device's account at once, as part of the apply
+    // (no save of the game follows it). It holds what the cloud holds, so it is not uploaded:
+    // sending it back would make it a newer copy from this device and overwrite the other
+    // device's progress made since.
     const std::vector<uint8_t> held = GameRecord::encode(*state);
+    if (!engine::FileUtils::getInstance()->writeFileAtomically(path, held))
+        engine::logError(kTag, "Playfab: could not write the account and version into the applied copy");
     m_uLastChecksum = crc32::Compute(held.data(), held.size());
     m_pPendingCopy.reset();
     m_bSyncEnabled = true;

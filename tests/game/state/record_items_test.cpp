@@ -35,8 +35,10 @@ void fillDistinct(UISetLayerb& s) {
     s.m_sGems = b64("678");
     s.m_mEquipGuns = {{0, 2}, {1, 5}, {2, 15}, {3, 22}, {4, 16}, {5, 17}};
     for (int i = 0; i < UISetLayerb::kOfferFlagNum; ++i) s.m_aOfferFlags[i] = 21 + i;
-    for (int g = 0; g < UISetLayerb::kGunTypeNum; ++g)
-        for (int a = 0; a < UISetLayerb::kGunAttributeNum; ++a) s.m_aGunGrades[g][a] = (g * 8 + a) % 7;
+    for (auto& gun : s.m_aGunGrades)
+        for (int32_t& g : gun) g = 0;
+    s.m_aGunGrades[0][0] = 2;  // the grades the tables allow; the reader keeps to them
+    s.m_aGunGrades[0][1] = 1;
     s.m_vBoughtGuns = {0, 3, 7};
     s.m_vUnClockGuns = {0, 3, 7, 9};
     s.m_aSkillGrades[0] = 2;
