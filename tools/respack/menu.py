@@ -73,8 +73,8 @@ FILES = [
     ("ui/Signup/alert_box2.png", 420, 240),
     ("ui/Signup/close_button.png", 48, 48),
     ("ui/Signup/button_signup.png", 120, 48),
-    ("btn_more_games.png", 150, 50),
-    ("btn_restore.png", 150, 50),
+    ("btn_more_games.png", 120, 40),
+    ("btn_restore.png", 120, 40),
 ]
 # Digit atlases ("0"-"9", ":" and ";"): (file, cell width, cell height).
 ATLASES = [("pic/zi_tishi04_17x24.png", 17, 24)]
@@ -85,9 +85,10 @@ ATLAS_CHARS = "0123456789:;"
 BACKGROUND = ("pic/fengmianbeijMainmenu.jpg", 800, 480)
 
 STRINGS = {
-    "tel3": "Support: help@emberfold.example",
+    # Short: the three labels share the bottom strip with the More games and Restore buttons.
+    "tel3": "help@emberfold.example",
     "userid": "Player",
-    "userreading": "By playing you accept the terms of use",
+    "userreading": "Terms of use",
 }
 
 SHEET_WIDTH = 1024
@@ -102,7 +103,7 @@ def _merge_strings(out: Path) -> None:
         except Exception:
             strings = {}
     for key, text in STRINGS.items():
-        strings.setdefault(key, text)
+        strings[key] = text  # ours win, so a regenerated pack never keeps an old text
     write_bytes(out, "stringsScript.xml", plist(strings).encode("utf-8"))
 
 

@@ -217,6 +217,23 @@ TEST_F(MenuTest, ButtonsOpenTheirScreensAndSendTheirAnalytics) {
     EXPECT_EQ(clicks(), 1);
 }
 
+TEST_F(MenuTest, TheBottomLabelsOfTheSamplePackStandClearOfEachOther) {
+    UIMainMenuLayer* menu = buildAndSettle();
+    std::vector<engine::Node*> labels;
+    for (engine::Node* n : testsupport::findAllByClass(menu, "LabelTTF"))
+        if (n->getPosition().y < 70) labels.push_back(n);
+    ASSERT_EQ(labels.size(), 3u);  // the contact line, the player's id and the reading line
+    // The player's id and the reading line share a row; the contact line is the row above.
+    int sameRow = 0;
+    for (size_t i = 0; i < labels.size(); ++i)
+        for (size_t j = i + 1; j < labels.size(); ++j) {
+            if (labels[i]->getPosition().y != labels[j]->getPosition().y) continue;
+            ++sameRow;
+            EXPECT_FALSE(labels[i]->getBoundingBox().intersectsRect(labels[j]->getBoundingBox())) << i << " and " << j;
+        }
+    EXPECT_EQ(sameRow, 1);
+}
+
 TEST_F(MenuTest, StandInsLogAndCloseAtOnce) {
     UIMainMenuLayer* menu = buildAndSettle();
     press(buttonShowing(menu, "an_gouwuche.png"));
