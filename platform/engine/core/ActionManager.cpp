@@ -31,6 +31,7 @@ void ActionManager::addAction(Action* action, Node* target) {
             return;
         }
     }
+    target->m_registered = true;
     action->retain();
     element->actions.push_back(Slot{action, m_inPass ? m_pass : 0});
     ++element->live;

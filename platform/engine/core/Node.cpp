@@ -49,7 +49,8 @@ std::string formatNumber(float v) {
 Node::Node() = default;
 
 Node::~Node() {
-    if (Director* director = Director::existingInstance()) {
+    Director* director = m_registered ? Director::existingInstance() : nullptr;
+    if (director) {
         director->getScheduler()->unscheduleAllForTarget(this);
         director->getActionManager()->forgetTarget(this);
     }
@@ -369,6 +370,7 @@ void Node::onExit() {
 void Node::cleanup() {
     stopAllActions();
     unscheduleAll();
+    m_registered = false;
     const std::vector<Node*> children = childSnapshot();
     for (Node* child : children) {
         if (child->m_parent == this) child->cleanup();

@@ -13,6 +13,8 @@
 namespace engine {
 
 class Action;
+class ActionManager;
+class Scheduler;
 class Touch;
 
 inline constexpr int kNodeTagInvalid = -1;
@@ -224,6 +226,11 @@ private:
     mutable uint32_t m_indexInParent = 0;
     // Where this node stands in the list of nodes waiting for a sort; -1 when not in it.
     mutable int32_t m_pendingSortIndex = -1;
+    // Set whenever the scheduler or the action manager takes something for this node, cleared by a
+    // cleanup (which takes it all back): a node that was cleaned up dies without looking itself up.
+    bool m_registered = false;
+    friend class ActionManager;
+    friend class Scheduler;
 
     int m_zOrder = 0;
     uint64_t m_orderOfArrival = 0;

@@ -140,6 +140,7 @@ void Scheduler::scheduleUpdate(Ref* target, int priority, std::function<void(flo
     auto entry = std::make_unique<UpdateEntry>();
     entry->target = target;
     entry->node = asNode(target);
+    if (entry->node) entry->node->m_registered = true;
     entry->priority = priority;
     entry->order = m_nextOrder++;
     entry->callback = std::move(callback);
@@ -189,6 +190,7 @@ void Scheduler::schedule(Ref* target, SelSchedule selector, float interval, unsi
     auto entry = std::make_unique<TimerEntry>();
     entry->target = target;
     entry->node = asNode(target);
+    if (entry->node) entry->node->m_registered = true;
     entry->selector = selector;
     entry->interval = std::max(0.0f, interval);
     entry->repeat = repeat;
@@ -209,6 +211,7 @@ void Scheduler::schedule(Ref* target, std::function<void(float)> callback, const
     auto entry = std::make_unique<TimerEntry>();
     entry->target = target;
     entry->node = asNode(target);
+    if (entry->node) entry->node->m_registered = true;
     entry->key = key;
     entry->callback = std::move(callback);
     entry->interval = std::max(0.0f, interval);
@@ -275,7 +278,9 @@ void Scheduler::unscheduleAll() {
 }
 
 void Scheduler::pauseTarget(Ref* target) {
-    if (target) m_pausedTargets.insert(target);
+    if (!target) return;
+    if (Node* node = asNode(target)) node->m_registered = true;
+    m_pausedTargets.insert(target);
 }
 
 void Scheduler::resumeTarget(Ref* target) {
