@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "state/GameRecord.h"
@@ -17,6 +18,12 @@
 
 namespace {
 std::string g_savePath;
+std::string g_folder;
+
+void removeFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(g_folder, ec);
+}
 
 void setUpOnce() {
     if (!g_savePath.empty()) return;
@@ -26,6 +33,8 @@ void setUpOnce() {
     const char* tmpl = mkdtemp(shm);
     if (!tmpl) tmpl = mkdtemp(tmp);
     if (!tmpl) std::abort();
+    g_folder = tmpl;
+    std::atexit(removeFolder);  // the folder lives in memory: leave nothing behind
     engine::setLogSink([](const engine::LogLine&) {});
     engine::Clock::setFixed(1773489600, 0, 0);
     engine::FileUtils::getInstance()->setWritablePath(tmpl);
