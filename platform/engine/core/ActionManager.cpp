@@ -169,6 +169,7 @@ void ActionManager::update(float dt) {
     const uint64_t pass = ++m_pass;
     const size_t elementCount = m_elements.size();
     for (size_t e = 0; e < elementCount; ++e) {
+        prefetchAhead(e, elementCount);
         Element* element = m_elements[e].get();
         Node* target = element->target;
         if (!target || element->actions.empty() || !target->isActive()) continue;
@@ -191,6 +192,22 @@ void ActionManager::update(float dt) {
     m_inPass = false;
     retireEmptied();
     compactIfWorthwhile();
+}
+
+void ActionManager::prefetchAhead(size_t e, size_t count) const {
+    // With many targets the walk waits on memory: ask for what the next few steps read, each
+    // level a little nearer, since each is only known once the one before it has arrived.
+    constexpr size_t kAhead = 4;
+    if (e + 2 * kAhead < count) __builtin_prefetch(m_elements[e + 2 * kAhead].get());
+    if (e + kAhead < count) {
+        const Element* next = m_elements[e + kAhead].get();
+        __builtin_prefetch(next->target);
+        if (!next->actions.empty()) __builtin_prefetch(next->actions.data());
+    }
+    if (e + 1 < count) {
+        const Element* next = m_elements[e + 1].get();
+        if (!next->actions.empty()) __builtin_prefetch(next->actions.front().action);
+    }
 }
 
 void ActionManager::compactIfWorthwhile() {

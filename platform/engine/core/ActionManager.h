@@ -61,6 +61,7 @@ private:
     void noteEmptied(Element& element);
     void retire(Element& element);
     void retireEmptied();
+    void prefetchAhead(size_t e, size_t count) const;
     // Compacts when the empty slots and forgotten targets outweigh the live part.
     void compactIfWorthwhile();
     void compact();

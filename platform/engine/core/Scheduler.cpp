@@ -46,6 +46,9 @@ void Scheduler::update(float dt) {
 
     const size_t updateCount = m_updates.size();
     for (size_t i = 0; i < updateCount; ++i) {
+        // With many targets the pass waits on memory: ask for the next entries and their targets early.
+        if (i + 8 < updateCount) __builtin_prefetch(m_updates[i + 8].get());
+        if (i + 4 < updateCount) __builtin_prefetch(m_updates[i + 4]->target);
         UpdateEntry* entry = m_updates[i].get();
         if (entry->dead || skipped(entry->target, entry->node)) continue;
         TargetGuard guard(entry->target);
