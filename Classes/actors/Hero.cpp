@@ -14,6 +14,9 @@
 #include "battle/Sp01Pool.h"
 #include "battle/StageScene.h"
 #include "engine/core/Actions.h"
+#include "animation/RemoveSelfAndClean.h"
+#include "app/MusicHelper.h"
+#include "engine/draw/ParticleSystem.h"
 #include "engine/draw/ProgressTimer.h"
 #include "engine/draw/Sprite.h"
 #include "engine/system/Log.h"
@@ -31,8 +34,12 @@ constexpr const char* kGunDefaultClip = "jq_up";
 constexpr int32_t kHeroInUse = 2;
 constexpr int kSkillMaxHP = 3;
 constexpr int kSpeedBoost = 2;
-constexpr int kDefenceBoost = 1;
 constexpr int kSkillDodge = 4;
+constexpr int kAttackBoost = 0;
+constexpr int kDefenceBoost = 1;
+constexpr int kGatlingSlot = 4;
+constexpr int kRocketSlot = 5;
+constexpr int32_t kCoinPickupValue = 5;
 
 // The move lesson's pictures, on the map and on the HUD, and what comes after them.
 constexpr int kLessonRingTag = 1111;
@@ -398,48 +405,6 @@ void Hero::updateHeroState(float dt) {
     if (m_fHeroState0 >= 0.0f) m_fHeroState0 -= dt;
 }
 
-void Hero::alter_m_nHP(float delta) {
-    m_fHP = m_fHP + delta < 0.0f ? 0.0f : std::min(m_fHP + delta, m_fMaxHP);
-}
-
-void Hero::do_Hurt(float damage) {
-    StageScene* stage = StageScene::stageScene;
-    UISetLayerb* state = UISetLayerb::shared();
-    if (!stage || state->getStopSp01Move() || stage->getm_nGameState() != kGameStateRunning ||
-        isHeroHasAHeroState(0)) {
-        return;
-    }
-    const float roll = static_cast<float>(static_cast<double>(gameRand()) / 2147483648.0 * 100.0);
-    if (roll < state->getCurSkillUpdateValue(kSkillDodge)) {
-        showPromptOnBody(kPromptDodge, 0);
-        return;
-    }
-    if (stage->isHasAutoSkill(kDefenceBoost)) damage /= 2.0f;
-    alter_m_nHP(-damage);
-    if (m_fHP <= 0.0f) {
-        changeAction(kHeroDie, m_eDirection, false);
-        stage->do_GameFailed();
-    } else if (m_fHP <= state->getCurSkillUpdateValue(kSkillMaxHP)) {
-        changeAction(kHeroHurt, m_eDirection, false);
-    }
-    HudLayer* hud = stage->getm_pHud();
-    if (engine::Sprite* bar = hud ? hud->getm_pHP_green() : nullptr) {
-        bar->setScaleX(m_fMaxHP > 0.0f ? m_fHP / m_fMaxHP : 0.0f);
-    }
-    ++m_nHasGetHurtNum;
-    doHPAction();
-}
-
-void Hero::changeGunType(int32_t slot) {
-    StageScene* stage = StageScene::stageScene;
-    WeaponManager* weapons = stage ? stage->getm_pWeaponManager() : nullptr;
-    if (!weapons || slot == weapons->getm_nCurGun()) return;
-    const int32_t current = weapons->getm_nCurGun();
-    if (current != 4 && current != 5) weapons->setm_nPreGun(current);
-    weapons->setm_nCurGun(slot);
-    changeAction(m_eCurActionState, m_eDirection, true);
-}
-
 void Hero::doHPAction() {
     StageScene* stage = StageScene::stageScene;
     HudLayer* hud = stage ? stage->getm_pHud() : nullptr;
@@ -456,4 +421,139 @@ void Hero::doHPAction() {
     } else {
         bar->setOpacity(255);
     }
+}
+
+void Hero::alter_m_nHP(float delta) {
+    if (m_fHP + delta < 0.0f) {
+        m_fHP = 0.0f;
+    } else {
+        m_fHP = std::min(m_fHP + delta, m_fMaxHP);
+    }
+}
+
+void Hero::scaleHUDBar() {
+    StageScene* stage = StageScene::stageScene;
+    HudLayer* hud = stage ? stage->getm_pHud() : nullptr;
+    engine::Sprite* bar = hud ? hud->getm_pHP_green() : nullptr;
+    // A maximum of 0 (skill 3 reading 0) shows an empty bar rather than 0 / 0.
+    if (bar) bar->setScaleX(m_fMaxHP > 0.0f ? m_fHP / m_fMaxHP : 0.0f);
+}
+
+void Hero::do_Hurt(float damage) {
+    UISetLayerb* state = UISetLayerb::shared();
+    StageScene* stage = StageScene::stageScene;
+    if (state->getStopSp01Move() || !stage || stage->getm_nGameState() != kGameStateRunning ||
+        isHeroHasAHeroState(0)) {
+        return;
+    }
+    const double roll = static_cast<double>(gameRand()) / 2147483648.0 * 100.0;
+    if (roll < state->getCurSkillUpdateValue(kSkillDodge)) {
+        showPromptOnBody(kPromptDodge, 0);
+        return;
+    }
+    stage->doZhengPing();
+    if (stage->isHasAutoSkill(kDefenceBoost)) damage *= 0.5f;
+    alter_m_nHP(-damage);
+    if (m_fHP <= 0.0f) {
+        changeAction(kHeroDie, m_eDirection, false);
+        stage->do_GameFailed();
+    } else if (m_fHP <= state->getCurSkillUpdateValue(kSkillMaxHP)) {
+        // The base maximum: the second hero's extra health takes hits without the hurt state.
+        changeAction(kHeroHurt, m_eDirection, false);
+        showHurtFlash();
+    }
+    scaleHUDBar();
+    ++m_nHasGetHurtNum;
+    doHPAction();
+}
+
+void Hero::showHurtFlash() {
+    StageScene* stage = StageScene::stageScene;
+    engine::Sprite* flash = stage ? frameSprite(kHurtFlashFrame) : nullptr;
+    if (!flash) return;
+    flash->setPosition(400.0f, 240.0f);
+    stage->addChild(flash, kHurtFlashZ);
+    flash->runAction(engine::Sequence::create(engine::ScaleTo::create(0.1f, 1.02f), engine::ScaleTo::create(0.1f, 1.0f),
+                                              engine::ScaleTo::create(0.1f, 1.01f), engine::FadeOut::create(0.2f),
+                                              RemoveSelfAndClean::create()));
+}
+
+void Hero::hitProps(int32_t kind, int32_t value) {
+    StageScene* stage = StageScene::stageScene;
+    HudLayer* hud = stage ? stage->getm_pHud() : nullptr;
+    WeaponManager* weapons = stage ? stage->getm_pWeaponManager() : nullptr;
+    UISetLayerb* state = UISetLayerb::shared();
+    // A temporary gun: switched to, or refilled when it is already in hand.
+    auto takeGun = [&](int32_t slot) {
+        if (!weapons) return;
+        if (weapons->getm_nCurGun() != slot) {
+            if (hud) hud->changeGun(slot);
+        } else {
+            weapons->topUpCurGunBullet();
+        }
+    };
+    switch (kind) {
+        case kAttackBoost:
+        case kDefenceBoost:
+        case kSpeedBoost:
+            if (stage) stage->addAutoSkill(kind);
+            add_Particle_1();
+            break;
+        case 3:
+            alter_m_nHP(0.3f * m_fMaxHP);
+            scaleHUDBar();
+            add_Particle_1();
+            doHPAction();
+            break;
+        case 4:
+            add_Particle_1();
+            takeGun(kRocketSlot);
+            break;
+        case 44:
+            takeGun(kRocketSlot);
+            break;
+        case 5:
+            add_Particle_1();
+            takeGun(kGatlingSlot);
+            break;
+        case 43:
+            takeGun(kGatlingSlot);
+            break;
+        case 6:
+            state->alterCoinsNum(value, false);
+            add_Particle_1();
+            break;
+        case 40:
+            state->alterCoinsNum(kCoinPickupValue, false);
+            showPromptOnBody(kPromptCoinGain, kCoinPickupValue);
+            MusicHelper::shared()->playEffect("raw/jinbi.mp3");
+            break;
+        case 42:
+            state->alterGemsNum(1);
+            break;
+        default:
+            break;
+    }
+}
+
+void Hero::add_Particle_1() {
+    engine::ParticleSystem* sparkle = engine::ParticleSystem::create(kPickupParticle);
+    if (!sparkle) {
+        engine::logWarn("Hero", std::string("missing particle ") + kPickupParticle);
+        return;
+    }
+    sparkle->setPositionType(engine::ParticlePositionType::Relative);
+    sparkle->setAutoRemoveOnFinish(true);
+    sparkle->setRotation(-90.0f);
+    addChild(sparkle, 1);
+}
+
+void Hero::changeGunType(int32_t slot) {
+    StageScene* stage = StageScene::stageScene;
+    WeaponManager* weapons = stage ? stage->getm_pWeaponManager() : nullptr;
+    if (!weapons || slot == weapons->getm_nCurGun()) return;
+    const int32_t current = weapons->getm_nCurGun();
+    if (current != kGatlingSlot && current != kRocketSlot) weapons->setm_nPreGun(current);
+    weapons->setm_nCurGun(slot);
+    changeAction(m_eCurActionState, m_eDirection, true);
 }

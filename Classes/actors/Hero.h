@@ -137,18 +137,27 @@ public:
     void initAllHeroState() { m_fHeroState0 = -1.0f; }
     void addOneHeroState(int32_t index);
     void updateHeroState(float dt);
-    bool isHeroHasAHeroState(int32_t index) const { return index == 0 && m_fHeroState0 >= 0.0f; }
+    // Active only while time is left: a countdown that lands on exactly 0 protects no more.
+    bool isHeroHasAHeroState(int32_t index) const { return index == 0 && m_fHeroState0 > 0.0f; }
+    float getHeroStateLeft(int32_t index) const { return index == 0 ? m_fHeroState0 : -1.0f; }
     // The HUD's green bar blinks while HP is at most 70 % of the maximum.
     void doHPAction();
-    // One hit: nothing while the enemies are halted, outside normal play or under protection;
-    // a dodge roll; halved by the defence boost; the hero dies at 0 HP.
+    bool isLowHealthWarningOn() const { return m_bLowHealthBlink; }
+
+    // One hit: dodged by chance, halved by the defence boost; at 0 HP the battle is lost.
     void do_Hurt(float damage);
     // HP + delta, kept between 0 and the maximum.
     void alter_m_nHP(float delta);
-    // Makes a GunSlot current; the slot left behind is kept to fall back to unless it is a
-    // picked-up gun (4 or 5).
+    // The effect of a collected pickup of that PropKind.
+    void hitProps(int32_t kind, int32_t value);
+    // The pickup sparkle, moving with the hero.
+    void add_Particle_1();
+    // Makes a GunSlot current; a loadout slot is remembered before a temporary gun.
     void changeGunType(int32_t slot);
-    bool isLowHealthWarningOn() const { return m_bLowHealthBlink; }
+
+    static constexpr int kHurtFlashZ = 2147483647;
+    static constexpr const char* kHurtFlashFrame = "fullScreen01.png";
+    static constexpr const char* kPickupParticle = "particle/heroAddDropGoods.plist";
 
 protected:
     Hero() = default;
@@ -159,6 +168,9 @@ private:
     void playClips(int32_t state, int32_t direction);
     // The move lesson's arrival: the lesson's pictures go, its enemy comes, shooting is next.
     void startShootingLesson();
+    void showHurtFlash();
+    // The HUD's green bar at HP / max HP (0 when the maximum is 0).
+    void scaleHUDBar();
 
     int32_t m_ePreActionState = kHeroStand;
     int32_t m_eCurActionState = kHeroStand;

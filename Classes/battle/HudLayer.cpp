@@ -24,6 +24,7 @@ bool HudLayer::m_bIsShooting = false;
 
 namespace {
 
+constexpr int kStreakDepth = 2;
 constexpr const char* kGameUITexture = "pic/pic_In_gameUI.png";
 constexpr float kDegreesPerRadian = 57.29578f;
 constexpr int32_t kTwinSticks = 1;
@@ -136,6 +137,7 @@ bool HudLayer::init() {
     setm_pGameUIBatch(engine::SpriteBatchNode::create(kGameUITexture, kGameUIBatchCapacity));
     if (m_pGameUIBatch) addChild(m_pGameUIBatch);
     buildSticks();
+    buildStreak();
 
     setm_pDirTouch(engine::Array::createWithCapacity(kTouchListCapacity));
     setm_pFireTouch(engine::Array::createWithCapacity(kTouchListCapacity));
@@ -166,6 +168,26 @@ void HudLayer::buildSticks() {
     place("n_shoubing_R.png", kFireCentre, kStickBaseDepth);
     setm_pLeftTouchSprite(place("n_shoubing_L02.png", kMoveCentre, kStickKnobDepth));
     setm_pRightTouchSprite(place("n_shoubing_R02.png", kFireCentre, kStickKnobDepth));
+}
+
+void HudLayer::buildStreak() {
+    auto hidden = [this](engine::Node* node, const engine::Vec2& at) {
+        node->setPosition(at);
+        node->setVisible(false);
+        addChild(node, kStreakDepth);
+    };
+    if (engine::Sprite* plate = engine::Sprite::createWithSpriteFrameName("bg_liansha.png")) {
+        hidden(plate, {334.0f, 415.0f});
+        setSkillBg(plate);
+    }
+    if (engine::Sprite* caption = engine::Sprite::createWithSpriteFrameName("bg_liansha02.png")) {
+        hidden(caption, {418.0f, 427.0f});
+        setSkillText(caption);
+    }
+    if (UILoadingi* number = UILoadingi::create("0", "pic/shuzi_33x43.png", 33, 43, '0', false)) {
+        hidden(number, {288.0f, 405.0f});
+        setSkillNum(number);
+    }
 }
 
 void HudLayer::update(float dt) {

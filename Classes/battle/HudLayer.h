@@ -192,6 +192,8 @@ private:
     void buildSticks();
     // The current slot's reload, one frame.
     void reloadStep(float dt);
+    // The kill-streak plate, caption and number, hidden until a streak.
+    void buildStreak();
 
     engine::Sprite* m_pHP_red = nullptr;
     engine::Sprite* m_pHP_green = nullptr;

@@ -359,7 +359,24 @@ void StageScene::rebirthHero() {
         m_pHero->addOneHeroState(0);
     }
     m_nGameState = kGameStateRunning;
-    if (m_pHero) m_pHero->doHPAction();
+    if (m_pHero) {
+        m_pHero->doHPAction();
+        // Out of the dead state: a held stick only turns the hero, it never leaves state 5.
+        m_pHero->changeAction(HudLayer::m_bIsHeld ? kHeroWalk : kHeroStand, m_pHero->getm_eDirection(), true);
+    }
+}
+
+void StageScene::doZhengPing() {
+    if (m_bIsZhengPing) return;
+    m_bIsZhengPing = true;
+    // The shake's own movement comes with the battle effects; its length and guard are here.
+    engine::Node* target = getParent() ? getParent() : this;
+    target->runAction(engine::Sequence::create(engine::DelayTime::create(kShakeSeconds),
+                                               engine::CallFunc::create([this] { zhengpingCallBack(); })));
+}
+
+void StageScene::zhengpingCallBack() {
+    m_bIsZhengPing = false;
 }
 
 void StageScene::doSmtFromGameToUI() {

@@ -137,6 +137,10 @@ public:
     void updateAutoSkillAI(float dt);
     bool isHasAutoSkill(int32_t type) const;
     const std::map<int32_t, AutoSkill>& getAutoSkills() const { return m_mAutoSkills; }
+    // The screen shake when the hero is hurt; a shake never overlaps another.
+    void doZhengPing();
+    void zhengpingCallBack();
+    static constexpr float kShakeSeconds = 0.6f;
     void updateNearestSp01Dir();
     void randomPlayCorpseYell(engine::Node* node);
     int32_t getBombRingsPlayed() const { return m_bomb.ringsPlayed; }

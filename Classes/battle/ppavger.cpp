@@ -33,6 +33,18 @@ void ppavger::addPropToMap(Prop* prop) {
     map->addChild(prop, depth);
 }
 
+Prop* ppavger::createCoins(const engine::Vec2& from, const engine::Vec2& to) {
+    Prop* prop = Prop::create(kPropCoin, from, to, 0);
+    addPropToMap(prop);
+    return prop;
+}
+
+Prop* ppavger::createSunShine(const engine::Vec2& from, const engine::Vec2& to) {
+    Prop* prop = Prop::create(kPropGem, from, to, 0);
+    addPropToMap(prop);
+    return prop;
+}
+
 Prop* ppavger::createDropPointGoods(DropGood* good, const engine::Vec2& from, const engine::Vec2& to,
                                     int32_t waitFrames) {
     if (!good) return nullptr;

@@ -27,6 +27,9 @@ public:
     void update(float dt);
     // Appends a prop and puts it on the map layer at the pickup depth (the blast at the top).
     void addPropToMap(Prop* prop);
+    // A coin (kind 40) / gem (kind 42) that flies from `from` to `to`: an enemy's drops.
+    Prop* createCoins(const engine::Vec2& from, const engine::Vec2& to);
+    Prop* createSunShine(const engine::Vec2& from, const engine::Vec2& to);
     Prop* createDropPointGoods(DropGood* good, const engine::Vec2& from, const engine::Vec2& to,
                                int32_t waitFrames);
 
