@@ -83,8 +83,8 @@ constexpr int kTaskBossKilled = 1;
 constexpr int kTaskBombKill = 4;
 
 // rand() as a percentage in [0, 100).
-float randomPercent() {
-    return static_cast<float>(static_cast<double>(gameRand()) / 2147483648.0 * 100.0);
+double randomPercent() {
+    return static_cast<double>(gameRand()) / 2147483648.0 * 100.0;
 }
 
 int difficultyIndex() {
