@@ -14,6 +14,7 @@
 #include "engine/system/AudioEngine.h"
 #include "engine/system/Clock.h"
 #include "engine/system/Random.h"
+#include "state/EnemyInfoEntry.h"
 #include "state/GunSlotAttributes.h"
 
 namespace {
@@ -111,6 +112,10 @@ protected:
     SpyEnemy* addEnemy(const engine::Vec2& p, int32_t kind = kSp01Chef, bool held = true) {
         SpyEnemy* e = SpyEnemy::create(kind);
         if (held) keep(e);
+        // Armed with health to spare: no hit here kills it.
+        EnemyInfoEntry armed;
+        armed.hp = 100000;
+        e->setEnemyInfo(armed);
         e->setPosition(p);
         e->setm_eCurActionState(kSp01StateWalk);
         e->setm_rGreenRect(engine::Rect{p.x - 20.0f, p.y - 20.0f, 40.0f, 40.0f});
