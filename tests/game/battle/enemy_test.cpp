@@ -452,3 +452,21 @@ TEST_F(EnemyTest, AnEnemyHurtsTheHeroOnItsKeyFrames) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EnemyTest, TheSpawnNumberIsWhatFollowsTheUnderscoreOrTheWholeName) {
+    buildPools();
+    Sp01* e = director->getPool(kSp01Chef)->getASp01();
+    const std::pair<const char*, int> cases[] = {{"chef_7", 7}, {"chef_12_3", 12}, {"42", 42}, {"chef", 0}};
+    for (const auto& [name, id] : cases) {
+        e->rebirth(0.0f, name);
+        EXPECT_EQ(e->getm_nIDInSp01Info(), id) << name;
+    }
+    // Splits made outlive the re-arm.
+    e->setm_nVariationCount(2);
+    e->rebirth(0.0f, "chef_1");
+    EXPECT_EQ(e->getm_nVariationCount(), 2);
+}
+
+}  // namespace
