@@ -43,14 +43,6 @@ json infoJson(const InfoRequestParameters& p) {
                 {"GetUserVirtualCurrency", p.getUserVirtualCurrency}};
 }
 
-// Replies nest no deeper than the calls' own bodies; a deeper one is not the service's.
-constexpr size_t kMaxReplyDepth = 64;
-
-json readReply(const std::string& body) {
-    if (!jsonfields::nestingWithin(body, kMaxReplyDepth)) return json(json::value_t::discarded);
-    return json::parse(body, nullptr, false);
-}
-
 ApiError makeError(uint32_t code, std::string message) {
     ApiError e;
     e.errorCode = code;
@@ -66,6 +58,13 @@ std::string ApiError::report() const {
     s += " (" + std::to_string(errorCode) + ")";
     if (!errorMessage.empty()) s += ": " + errorMessage;
     return s;
+}
+
+json readReply(const std::string& body) {
+    // Replies nest no deeper than the calls' own bodies; a deeper one is not the service's.
+    constexpr size_t kMaxReplyDepth = 64;
+    if (!jsonfields::nestingWithin(body, kMaxReplyDepth)) return json(json::value_t::discarded);
+    return json::parse(body, nullptr, false);
 }
 
 ApiError parseError(long httpStatus, const std::string& body, const std::string& transportError) {
@@ -98,6 +97,13 @@ bool parseUserData(const json& data, UserDataMap& out) {
         out[it.key()] = std::move(r);
     }
     return true;
+}
+
+bool parseGetUserDataResult(const json& data, GetUserDataResult& out) {
+    out = GetUserDataResult{};
+    stringField(data, "PlayFabId", out.playFabId);
+    const json* d = field(data, "Data");
+    return versionField(data, "DataVersion", out.dataVersion) && (!d || parseUserData(*d, out.data));
 }
 
 bool parseLoginResult(const json& data, LoginResult& out) {
@@ -290,9 +296,7 @@ void Client::getUserData(const GetUserDataRequest& request, ResultCallback<GetUs
                  return;
              }
              GetUserDataResult r;
-             stringField(data, "PlayFabId", r.playFabId);
-             const json* d = field(data, "Data");
-             if (!versionField(data, "DataVersion", r.dataVersion) || (d && !parseUserData(*d, r.data))) {
+             if (!parseGetUserDataResult(data, r)) {
                  if (onError) onError(makeError(kErrorBadReply, "user data reply unreadable"));
                  return;
              }

@@ -150,8 +150,11 @@ private:
 };
 
 // Reply parsing, public for tests and the fuzzer.
+// A reply body as JSON; discarded when it is not JSON or nests deeper than any reply of the API.
+nlohmann::json readReply(const std::string& body);
 ApiError parseError(long httpStatus, const std::string& body, const std::string& transportError);
 bool parseUserData(const nlohmann::json& data, UserDataMap& out);
 bool parseLoginResult(const nlohmann::json& data, LoginResult& out);
+bool parseGetUserDataResult(const nlohmann::json& data, GetUserDataResult& out);
 
 }  // namespace platform::backend
