@@ -336,7 +336,8 @@ void UISetLayerb::updateGunAttributeOnce(int gun, int attribute) {
 void UISetLayerb::updateGunAllAttribute(int gun) {
     if (!validGun(gun)) return;
     for (const int attribute : {0, 5, 1, 2}) {
-        const int top = static_cast<int>(getValueOfGunAttribute(gun, attribute, 0));
+        // Read as a whole number: a "gradeNum" past the int range saturates instead of overflowing.
+        const int top = gunDictionary(gun).mapFor(attributeKey(attribute)).intFor("gradeNum");
         // One grade at a time up to "gradeNum" ends at the same grade as a direct jump.
         if (m_aGunGrades[gun][attribute] < top) m_aGunGrades[gun][attribute] = top;
     }

@@ -1,3 +1,6 @@
+#include <cmath>
+#include <limits>
+
 #include "StateFixture.h"
 
 namespace statetest {
@@ -155,6 +158,29 @@ TEST_F(GunTable, GradesAndUpgradeToTop) {
     s->updateGunAttributeOnce(99, 0);               // ignored
     s->updateGunAttributeOnce(0, 8);
     EXPECT_EQ(s->getGradeOfGunAttribute(0, 8), 0);
+}
+
+TEST_F(GunTable, UpgradeToTopSaturatesATopGradePastTheIntRange) {
+    UISetLayerb* s = UISetLayerb::shared();
+    struct Case {
+        const char* name;
+        engine::Value gradeNum;
+        int expected;
+    };
+    const Case cases[] = {
+        {"real far past the int range", engine::Value(1e30), std::numeric_limits<int32_t>::max()},
+        {"real far below it", engine::Value(-1e30), 0},
+        {"not a number", engine::Value(std::nan("")), 0},
+        {"text past the int range", engine::Value("99999999999"), std::numeric_limits<int32_t>::max()},
+    };
+    for (const Case& k : cases) {
+        engine::ValueMap graded;
+        graded.set("gradeNum", k.gradeNum);
+        s->m_dWeaponTable["sandan_1"].asValueMap().set("hurt", engine::Value(graded));
+        s->m_aGunGrades[2][0] = 0;
+        s->updateGunAllAttribute(2);
+        EXPECT_EQ(s->getGradeOfGunAttribute(2, 0), k.expected) << k.name;
+    }
 }
 
 TEST_F(GunTable, SkillLookups) {
