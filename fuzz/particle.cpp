@@ -4,18 +4,11 @@
 #include <cstdint>
 
 #include "engine/core/AutoreleasePool.h"
-#include "engine/data/FileUtils.h"
 #include "engine/draw/ParticleSystem.h"
 #include "support/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool ready = [] {
-        fuzzsupport::quietLog();
-        engine::FileUtils::getInstance()->setResourceRoot(fuzzsupport::tempFolder());
-        return true;
-    }();
-    (void)ready;
-    fuzzsupport::writeFile(fuzzsupport::tempFolder() + "fuzz.plist", data, size);
+    fuzzsupport::writeResource("fuzz.plist", data, size);
     if (engine::ParticleSystem* p = engine::ParticleSystem::create("fuzz.plist")) {
         p->retain();
         for (int frame = 0; frame < 240; ++frame) p->update(1.0f / 60.0f);

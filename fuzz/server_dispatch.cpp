@@ -12,14 +12,6 @@
 #include "support/FuzzSupport.h"
 
 namespace {
-constexpr const char* kCalls[] = {"LoginWithAndroidDeviceID",
-                                  "LoginWithEmailAddress",
-                                  "SendAccountRecoveryEmail",
-                                  "UpdateUserTitleDisplayName",
-                                  "AddUsernamePassword",
-                                  "AddOrUpdateContactEmail",
-                                  "GetUserData",
-                                  "UpdateUserData"};
 constexpr const char* kLogin =
     R"({"TitleId":"FUZZ","AndroidDeviceId":"fuzz-device","CreateAccount":true,"InfoRequestParameters":{"GetUserData":true}})";
 }  // namespace
@@ -45,8 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
     const size_t pick = data[0] & 0x0F;
     std::string call;
-    if (pick < std::size(kCalls)) {
-        call = kCalls[pick];
+    if (pick < std::size(platform::backend::kApiCalls)) {
+        call = platform::backend::kApiCalls[pick];
     } else {
         const size_t nl = rest.find('\n');
         call = std::string(rest.substr(0, nl));

@@ -4,19 +4,12 @@
 #include <cstdint>
 
 #include "engine/core/AutoreleasePool.h"
-#include "engine/data/FileUtils.h"
 #include "engine/draw/Sprite.h"
 #include "engine/draw/SpriteFrameCache.h"
 #include "support/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool ready = [] {
-        fuzzsupport::quietLog();
-        engine::FileUtils::getInstance()->setResourceRoot(fuzzsupport::tempFolder());
-        return true;
-    }();
-    (void)ready;
-    fuzzsupport::writeFile(fuzzsupport::tempFolder() + "fuzz.plist", data, size);
+    fuzzsupport::writeResource("fuzz.plist", data, size);
     engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
     if (cache->addSpriteFramesWithFile("fuzz.plist")) {
         for (const std::string& name : cache->frameNamesOfSheet("fuzz.plist")) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/data/FileUtils.h"
 #include "engine/system/Log.h"
 
 namespace fuzzsupport {
@@ -50,6 +51,17 @@ inline void writeFile(const std::string& path, const void* data, size_t size) {
 }
 inline void writeFile(const std::string& path, std::string_view text) {
     writeFile(path, text.data(), text.size());
+}
+
+// Writes the input as a resource file: the run's folder is the resource root from the first call.
+inline void writeResource(const std::string& name, const void* data, size_t size) {
+    static const bool rooted = [] {
+        quietLog();
+        engine::FileUtils::getInstance()->setResourceRoot(tempFolder());
+        return true;
+    }();
+    (void)rooted;
+    writeFile(tempFolder() + name, data, size);
 }
 
 }  // namespace fuzzsupport

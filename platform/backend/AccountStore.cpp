@@ -106,17 +106,8 @@ CallResult fail(uint32_t code, const std::string& message, json details = nullpt
     return r;
 }
 
-constexpr const char* kCalls[] = {"LoginWithAndroidDeviceID",
-                                  "LoginWithEmailAddress",
-                                  "SendAccountRecoveryEmail",
-                                  "UpdateUserTitleDisplayName",
-                                  "AddUsernamePassword",
-                                  "AddOrUpdateContactEmail",
-                                  "GetUserData",
-                                  "UpdateUserData"};
-
 bool isApiCall(const std::string& call) {
-    return std::any_of(std::begin(kCalls), std::end(kCalls), [&](const char* n) { return call == n; });
+    return std::any_of(std::begin(kApiCalls), std::end(kApiCalls), [&](const char* n) { return call == n; });
 }
 
 CallResult invalid(const std::string& fieldName, const std::string& why) {

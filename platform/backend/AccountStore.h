@@ -54,6 +54,16 @@ struct RequestRecord {
     std::string body;
 };
 
+// The calls the server answers; any other name gets 404.
+inline constexpr const char* kApiCalls[] = {"LoginWithAndroidDeviceID",
+                                            "LoginWithEmailAddress",
+                                            "SendAccountRecoveryEmail",
+                                            "UpdateUserTitleDisplayName",
+                                            "AddUsernamePassword",
+                                            "AddOrUpdateContactEmail",
+                                            "GetUserData",
+                                            "UpdateUserData"};
+
 // Request bodies nest at most this deep; deeper ones are refused before anything walks them.
 inline constexpr size_t kMaxJsonDepth = 64;
 
