@@ -9,7 +9,7 @@
 #include "battle/HudLayer.h"
 #include "battle/IOBuiledLay.h"
 #include "battle/MapDepth.h"
-#include "ui/MessageAlert.h"
+#include "ui/OutdatedProgressAlert.h"
 #include "app/MusicHelper.h"
 #include "battle/Sp01Boss.h"
 #include "state/Tools.h"
@@ -18,7 +18,6 @@
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/system/Log.h"
-#include "engine/system/Process.h"
 #include "engine/system/Random.h"
 #include "engine/draw/Sprite.h"
 #include "battle/ppavger.h"
@@ -391,13 +390,7 @@ void StageScene::doSmtFromGameToUI() {
 }
 
 void StageScene::OnCurrentProgressOutdated() {
-    MessageAlert* alert =
-        MessageAlert::create("Login from another device.", [this] { quitAfterOutdatedAlert(); });
-    if (alert) alert->show(this, 100);
-}
-
-void StageScene::quitAfterOutdatedAlert() {
-    engine::exitProcess(0);
+    OutdatedProgressAlert::show(this);
 }
 
 // ---- skills and effects (filled in by the skills) -------------------------------------------------

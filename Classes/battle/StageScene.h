@@ -178,7 +178,6 @@ private:
     void stepHeroDepth();
     void stepArrow();
     void stepTeachingSp01s(float dt);
-    void quitAfterOutdatedAlert();
 
     Hero* m_pHero = nullptr;
     IOBuiledLay* m_pIOBuiledLay = nullptr;

@@ -16,6 +16,7 @@ struct Openers {
     ScreenSeams::DialogOpener settings;
     ScreenSeams::DialogOpener missions;
     ScreenSeams::DialogOpener shop;
+    ScreenSeams::DialogOpener wheel;
     ScreenSeams::DialogOpener account;
     ScreenSeams::SpotlightOpener spotlight;
     ScreenSeams::ContentSelectObserver contentSelect;
@@ -57,6 +58,11 @@ void ScreenSeams::openShopDialog(engine::Node* parent, int depth) {
     standIn("shop dialog");
 }
 
+void ScreenSeams::openWheelDialog(engine::Node* parent, int depth) {
+    if (openers().wheel) return openers().wheel(parent, depth);
+    standIn("lucky wheel");
+}
+
 void ScreenSeams::openAccountDialog(engine::Node* parent) {
     if (openers().account) return openers().account(parent, 1000);
     if (SignupView* dialog = SignupView::create()) dialog->show(parent);
@@ -78,6 +84,9 @@ void ScreenSeams::setMissionsDialogOpener(DialogOpener opener) {
 }
 void ScreenSeams::setShopDialogOpener(DialogOpener opener) {
     openers().shop = std::move(opener);
+}
+void ScreenSeams::setWheelDialogOpener(DialogOpener opener) {
+    openers().wheel = std::move(opener);
 }
 void ScreenSeams::setAccountDialogOpener(DialogOpener opener) {
     openers().account = std::move(opener);

@@ -1,8 +1,8 @@
 #pragma once
 // One opening point for each screen that the stock dialogs and the menus open: the offer page, the
-// settings, missions, account and shop dialogs and the tutorial spotlight. The built ones open by
-// default; for one not built yet a stand-in logs and closes at once, so every button that leads
-// there already works. Tests may install an opener of their own.
+// settings, missions, account, shop and lucky-wheel dialogs and the tutorial spotlight. The built
+// ones open by default; for one not built yet a stand-in logs and closes at once, so every button
+// that leads there already works. Tests may install an opener of their own.
 #include <functional>
 #include <string>
 
@@ -42,6 +42,7 @@ public:
     static void openSettingsDialog(engine::Node* parent, int depth);
     static void openMissionsDialog(engine::Node* parent, int depth);
     static void openShopDialog(engine::Node* parent, int depth);
+    static void openWheelDialog(engine::Node* parent, int depth);
     // The account dialog shows itself over parent at depth 1000.
     static void openAccountDialog(engine::Node* parent);
     static void openSpotlight(const Spotlight& spotlight);
@@ -50,6 +51,7 @@ public:
     static void setSettingsDialogOpener(DialogOpener opener);
     static void setMissionsDialogOpener(DialogOpener opener);
     static void setShopDialogOpener(DialogOpener opener);
+    static void setWheelDialogOpener(DialogOpener opener);
     static void setAccountDialogOpener(DialogOpener opener);
     static void setSpotlightOpener(SpotlightOpener opener);
 
