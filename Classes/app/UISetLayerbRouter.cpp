@@ -4,6 +4,8 @@
 
 #include "battle/LoadingLayer.h"
 #include "menus/PlaceholderScreens.h"
+#include "menus/UIBigLevelLayer.h"
+#include "menus/UILittleLevelLayer.h"
 #include "menus/UIMainMenuLayer.h"
 #include "state/UISetLayerb.h"
 #include "engine/core/Director.h"
@@ -22,10 +24,10 @@ engine::Layer* makeMainMenu() {
     return UIMainMenuLayer::create();
 }
 engine::Layer* makeBigLevel() {
-    return placeholder::UIBigLevelLayer::create();
+    return UIBigLevelLayer::create();
 }
 engine::Layer* makeLittleLevel() {
-    return placeholder::UILittleLevelLayer::create();
+    return UILittleLevelLayer::create();
 }
 engine::Layer* makeLoading() {
     return LoadingLayer::create();

@@ -15,23 +15,6 @@ int setUpCount(const std::string& screen);
 void resetSetUpCounts();
 void countSetUp(const std::string& screen);
 
-#define EMBERFOLD_PLACEHOLDER_SCREEN(Name)            \
-    class Name : public engine::Layer {               \
-    public:                                           \
-        ENGINE_CREATE_FUNC(Name)                      \
-        bool init() override {                        \
-            if (!engine::Layer::init()) return false; \
-            countSetUp(#Name);                        \
-            return true;                              \
-        }                                             \
-                                                      \
-    protected:                                        \
-        Name() = default;                             \
-    };
-
-EMBERFOLD_PLACEHOLDER_SCREEN(UIBigLevelLayer)
-EMBERFOLD_PLACEHOLDER_SCREEN(UILittleLevelLayer)
-
 // The store hub comes ready-made as a scene.
 class UIStoreLayer : public engine::Layer {
 public:
@@ -42,7 +25,5 @@ public:
 protected:
     UIStoreLayer() = default;
 };
-
-#undef EMBERFOLD_PLACEHOLDER_SCREEN
 
 }  // namespace placeholder

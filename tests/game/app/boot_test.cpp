@@ -20,6 +20,8 @@
 #include "engine/system/AudioEngine.h"
 #include "engine/system/Clock.h"
 #include "engine/core/Director.h"
+#include "engine/core/Layer.h"
+#include "engine/core/Touch.h"
 #include "engine/data/NotificationCenter.h"
 #include "engine/system/Random.h"
 #include "engine/core/Scene.h"
@@ -110,6 +112,34 @@ TEST_F(BootTest, LaterStartLoadsTheSaveAndSavesOnce) {
     EXPECT_EQ(logCount("file isOK"), 2) << logText();  // step 2 saves once
     ASSERT_TRUE(tickUntil([&] { return built("UIMainMenuLayer") > 0; }, 30)) << logText();
     EXPECT_FALSE(UISetLayerb::shared()->m_bNewSave);
+}
+
+TEST_F(BootTest, TheSupersededChapterScreenSetsTheSelectionAndLeavesNothingBehind) {
+    GameRecord::initDate();
+    UISetLayerb* earlier = UISetLayerb::shared();
+    earlier->unClockDifficultLevel(2);
+    for (int c = 0; c < 3; ++c) earlier->unClockBigLevel(2, c);
+    GameRecord::SaveGameProgress();
+    UISetLayerb::purgeShared();
+
+    launch();
+    ASSERT_TRUE(tickUntil([&] { return built("UIMainMenuLayer") > 0; }, 30)) << logText();
+    EXPECT_EQ(built("UIBigLevelLayer"), 1);
+    EXPECT_EQ(UISetLayerb::shared()->m_nCurDifficult, 2);
+    EXPECT_EQ(UISetLayerb::shared()->m_nCurBigLevel, 2);
+    tick(30);  // the fade; the superseded screen went with the first pool drain
+    EXPECT_EQ(topLayer(), "UIMainMenuLayer");
+    EXPECT_EQ(UISetLayerb::shared()->m_nSceneId, 0);
+    EXPECT_TRUE(PlayfabHelper::outdateListeners.empty());
+    // Every touch delegate left is a touch-enabled layer of the menu that shows.
+    size_t menuDelegates = 0;
+    for (engine::Node* n : testsupport::findAll(runningScene(), [](engine::Node*) { return true; })) {
+        auto* layer = dynamic_cast<engine::Layer*>(n);
+        if (layer && layer->isTouchEnabled() && layer->isRunning()) ++menuDelegates;
+    }
+    EXPECT_EQ(engine::Director::getInstance()->getTouchDispatcher()->delegateCount(), menuDelegates);
+    EXPECT_EQ(UISetLayerb::shared()->m_nCurDifficult, 2);
+    EXPECT_EQ(UISetLayerb::shared()->m_nCurBigLevel, 2);
 }
 
 TEST_F(BootTest, AnUnreadableSaveIsMovedAsideNotOverwritten) {
