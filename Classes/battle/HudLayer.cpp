@@ -129,21 +129,20 @@ void HudLayer::setm_pFourGun(SpriteButton* button) {
 // ---- build ------------------------------------------------------------------------------------------
 bool HudLayer::init() {
     if (!engine::Layer::init()) return false;
-    setm_pHP_green(engine::Sprite::create());
-    if (!m_pHP_green) return false;
-    m_pHP_green->setAnchorPoint({0.0f, 0.5f});
-    addChild(m_pHP_green, 1);
-
+    m_tWinSize = engine::Director::getInstance()->getWinSize();
     setm_pGameUIBatch(engine::SpriteBatchNode::create(kGameUITexture, kGameUIBatchCapacity));
     if (m_pGameUIBatch) addChild(m_pGameUIBatch);
-    buildSticks();
-    buildStreak();
+    buildTopRow();
+    initUI();
+    if (!m_pHP_green) return false;
 
     setm_pDirTouch(engine::Array::createWithCapacity(kTouchListCapacity));
     setm_pFireTouch(engine::Array::createWithCapacity(kTouchListCapacity));
     if (!m_pDirTouch || !m_pFireTouch) return false;
     // A finger still down when the last battle's scene was replaced never sent its end.
     releaseSticks();
+    // A stop of the enemies that no touch on the last HUD ended must not carry into this battle.
+    resumeSp01Move();
 
     // The starting gun, with its fire rate; the hero's clips are replayed for it.
     std::map<int, int> slots = UISetLayerb::shared()->m_mEquipGuns;
@@ -153,21 +152,10 @@ bool HudLayer::init() {
 }
 
 void HudLayer::buildSticks() {
-    engine::Node* parent = m_pGameUIBatch ? static_cast<engine::Node*>(m_pGameUIBatch) : this;
-    auto place = [parent](const char* frame, const engine::Vec2& at, int depth) -> engine::Sprite* {
-        engine::Sprite* s = engine::Sprite::createWithSpriteFrameName(frame);
-        if (!s) {
-            engine::logWarn("HudLayer", std::string("missing frame ") + frame);
-            return nullptr;
-        }
-        s->setPosition(at);
-        parent->addChild(s, depth);
-        return s;
-    };
-    place("n_shoubing_L.png", kMoveCentre, kStickBaseDepth);
-    place("n_shoubing_R.png", kFireCentre, kStickBaseDepth);
-    setm_pLeftTouchSprite(place("n_shoubing_L02.png", kMoveCentre, kStickKnobDepth));
-    setm_pRightTouchSprite(place("n_shoubing_R02.png", kFireCentre, kStickKnobDepth));
+    placeInBatch("n_shoubing_L.png", kMoveCentre, kStickBaseDepth);
+    placeInBatch("n_shoubing_R.png", kFireCentre, kStickBaseDepth);
+    setm_pLeftTouchSprite(placeInBatch("n_shoubing_L02.png", kMoveCentre, kStickKnobDepth));
+    setm_pRightTouchSprite(placeInBatch("n_shoubing_R02.png", kFireCentre, kStickKnobDepth));
 }
 
 void HudLayer::buildStreak() {
@@ -185,6 +173,7 @@ void HudLayer::buildStreak() {
         setSkillText(caption);
     }
     if (UILoadingi* number = UILoadingi::create("0", "pic/shuzi_33x43.png", 33, 43, '0', false)) {
+        number->setZoomInOnNumberChange(true);
         hidden(number, {288.0f, 405.0f});
         setSkillNum(number);
     }
@@ -198,9 +187,7 @@ void HudLayer::update(float dt) {
     } else if (Hero* hero = battleHero()) {
         if (engine::ProgressTimer* ring = hero->getm_pAndBulletProgressTimer()) ring->setVisible(false);
     }
-    const UISetLayerb* state = UISetLayerb::shared();
-    if (m_pNBCurCoinsNum) m_pNBCurCoinsNum->setValue(state->getCoinsValue(), true);
-    if (m_pNBCurZuanNum) m_pNBCurZuanNum->setValue(state->getGemsValue(), true);
+    refreshCounters();
 }
 
 void HudLayer::releaseSticks() {
@@ -399,19 +386,4 @@ void HudLayer::setRightTouchSpritePos(const engine::Vec2& p, bool animated) {
 void HudLayer::resumeSp01Move() {
     UISetLayerb::shared()->setStopSp01Move(false);
     if (TouchScreenToContinue) TouchScreenToContinue->setVisible(false);
-}
-
-void HudLayer::showManySSCome() {
-    ++m_nWaveBannerShown;
-    const StageScene* stage = StageScene::stageScene;
-    const int32_t wave = stage && stage->getm_pSp01Boss() ? stage->getm_pSp01Boss()->getm_nXianShiWaveNum() : 0;
-    engine::logf(engine::LogLevel::Info, "HudLayer", "wave banner: %d", wave);
-}
-
-void HudLayer::showGamewinDialog() {
-    ++m_nWinShown;
-}
-
-void HudLayer::showGameFailedDialog() {
-    ++m_nFailedShown;
 }

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <string>
 
 #include "engine/core/Geometry.h"
 #include "engine/core/Layer.h"
@@ -169,17 +170,58 @@ public:
     // How often the ammunition was asked for.
     int32_t getAmmoAskCount() const { return m_nAmmoAsks; }
 
+
+    // ---- display ----
+    static constexpr int kCoinMagnetTag = 1128;
+    static constexpr int kFailedDialogTag = 10000;
+    static constexpr int kDialogDepth = 100;
+    static constexpr int kWinDialogDepth = 1000;
+    static constexpr int kOfferDepth = 2000;
+    static constexpr int32_t kAmmoOfferKind = 2;
+    static constexpr int32_t kCoinMagnetOfferKind = 7;
+    static constexpr int32_t kRateOfferKind = 14;
+    static constexpr int32_t kVideoOfferKind = 15;
+    // The four loadout slots' places; the selection frame moves between them.
+    static constexpr float kGunSlotX[4] = {300.0f, 370.0f, 440.0f, 510.0f};
+    static constexpr float kGunSlotY = 40.0f;
+
+    // Everything of the layout after the top row, in drawing order.
+    void initUI();
+    // The small picture of a gun (0-17); empty for any other value.
+    static std::string getBtnAsGunType(int32_t gun);
+    // A new button shows the empty-slot frame for a value without a picture; an existing one
+    // keeps its picture then.
+    static SpriteButton* giveGunBtnSprite(int32_t gun);
+    static void giveGunBtnSprite(SpriteButton* button, int32_t gun);
+    void setGunZheDangPos(int32_t slot);
+    engine::Sprite* getSelectionFrame() const { return m_pSelectionFrame; }
+    UILoadingi* getBombCount() const { return m_pBombCount; }
+    UILoadingi* getFreezeCount() const { return m_pFreezeCount; }
+    // The counters follow the coins, gems and the two skill stocks.
+    void refreshCounters();
+
+    // Top row: refused in the tutorial states 4-8.
+    void onPauseGamePressed(engine::Ref* sender);
+    void onStorePressed(engine::Ref* sender);
+    void onXiJinPressedCallBack(engine::Ref* sender);
+    // The quit confirmation of the pause dialog; the HUD outlasts that dialog, so it answers.
+    void onExitGameYes(engine::Ref* sender);
+    void onExitGameNo(engine::Ref* sender);
+
+    // Stops the enemies until the next touch on the HUD and shows the prompt saying so.
+    void pauseSp01Move();
     // Clears the enemy-stop flag a HUD purchase button set, and hides its prompt.
     void resumeSp01Move();
 
     // The wave banner at the start of every wave after the first.
     void showManySSCome();
     int32_t getWaveBannerCount() const { return m_nWaveBannerShown; }
+    void showDropGoodsTishi();
+    void showHasGotAZuanShi(const engine::Vec2& mapPoint);
     void showGamewinDialog();
     void showGameFailedDialog();
-    // How often each end was handed over (the dialogs read the same moment).
-    int32_t getWinShownCount() const { return m_nWinShown; }
-    int32_t getFailedShownCount() const { return m_nFailedShown; }
+    void onGameFailedDialogChongShiPressed(engine::Ref* sender);
+    void onGameWinDialogNextLevelPressed(engine::Ref* sender);
 
 protected:
     HudLayer() = default;
@@ -194,6 +236,13 @@ private:
     void reloadStep(float dt);
     // The kill-streak plate, caption and number, hidden until a streak.
     void buildStreak();
+    // A picture of the game UI sheet in the batch (or on the HUD when there is no batch).
+    engine::Sprite* placeInBatch(const char* frame, const engine::Vec2& at, int depth);
+    engine::Sprite* placeOnHud(const char* frame, const engine::Vec2& at, int depth);
+    void buildTopRow();
+    void buildGunSlots();
+    // Top-row buttons do nothing in the tutorial states.
+    static bool topRowRefused();
 
     engine::Sprite* m_pHP_red = nullptr;
     engine::Sprite* m_pHP_green = nullptr;
@@ -232,7 +281,9 @@ private:
     SpriteButton* m_pFourGun = nullptr;
     std::array<int32_t, 6> m_aReloadFlags{};
     int32_t m_nAmmoAsks = 0;
-    int32_t m_nWinShown = 0;
+    engine::Size m_tWinSize;
+    engine::Sprite* m_pSelectionFrame = nullptr;
+    UILoadingi* m_pBombCount = nullptr;
+    UILoadingi* m_pFreezeCount = nullptr;
     int32_t m_nWaveBannerShown = 0;
-    int32_t m_nFailedShown = 0;
 };

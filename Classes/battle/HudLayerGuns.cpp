@@ -11,6 +11,7 @@
 #include "engine/draw/ProgressTimer.h"
 #include "engine/draw/Sprite.h"
 #include "engine/system/Log.h"
+#include "shop/towcoms.h"
 #include "state/GunSlotAttributes.h"
 #include "state/UISetLayerb.h"
 #include "ui/UILoadingi.h"
@@ -110,8 +111,8 @@ void HudLayer::onAndBulletBtnPressed(engine::Ref* /*sender*/) {
         if (coins / price < 1.0f) {
             if (stage->getm_bHasTellPlayerBulletMoneyNotEnoughGoToStore()) return;
             stage->setm_bHasTellPlayerBulletMoneyNotEnoughGoToStore(true);
-            // The coin offer for ammunition opens here once the purchase dialog exists.
-            engine::logInfo("HudLayer", "not enough coins for bullets");
+            pauseSp01Move();
+            if (towcoms* offer = towcoms::create(kAmmoOfferKind, this)) addChild(offer, kOfferDepth);
             return;
         }
         missing = coins / price;

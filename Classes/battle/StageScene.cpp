@@ -21,6 +21,7 @@
 #include "engine/system/Random.h"
 #include "engine/draw/Sprite.h"
 #include "battle/ppavger.h"
+#include "shop/towcoms.h"
 
 StageScene* StageScene::stageScene = nullptr;
 engine::Size StageScene::winSize{engine::Director::kDesignWidth, engine::Director::kDesignHeight};
@@ -303,6 +304,24 @@ void StageScene::initDropPoint(int32_t number, int32_t waitFrames) {
 
 void StageScene::showTextDialog(const std::string& keys, bool pause) {
     engine::logf(engine::LogLevel::Info, "StageScene", "story dialog: keys=%s pause=%d", keys.c_str(), pause ? 1 : 0);
+}
+
+void StageScene::skillButtonPressed(int32_t id) {
+    if (m_nGameState == kGameStateTeaching || m_nGameState == kGameStateTeachingMove) return;
+    engine::logf(engine::LogLevel::Info, "StageScene", "skill %d asked for", id);
+}
+
+void StageScene::addBoomAndBing(int32_t offerKind) {
+    if (m_nGameState >= kGameStateTeaching && m_nGameState <= kGameStateTeachingBombKill) return;
+    engine::Director::getInstance()->pause();
+    towcoms* offer = towcoms::create(offerKind, this);
+    if (!offer) {
+        // No offer to close it: the battle must not stay frozen.
+        engine::Director::getInstance()->resume();
+        return;
+    }
+    addChild(offer, kSkillOfferDepth);
+    offer->setPositionY(50.0f);
 }
 
 // ---- win, loss, revival, leaving -----------------------------------------------------------------

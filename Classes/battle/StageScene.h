@@ -129,6 +129,12 @@ public:
     void initDropPoint(int32_t number, int32_t waitFrames);
     // A story dialog over the keys `keys` ("," between them); `pause` holds the battle meanwhile.
     void showTextDialog(const std::string& keys, bool pause);
+    // A skill button counted a use (0 full-screen bomb, 1 full-screen freeze); the skills fill in here.
+    void skillButtonPressed(int32_t id);
+    // A skill button found its stock empty: the director pauses and the offer of that kind opens
+    // over the battle layer; closing the offer resumes the director.
+    void addBoomAndBing(int32_t offerKind);
+    static constexpr int kSkillOfferDepth = 2000000;
 
     // Bomb sequencer, boosts, arrow and zombie sounds (the skills fill in here).
     void startBombSequence(int32_t rings, float interval);

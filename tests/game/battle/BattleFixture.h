@@ -113,9 +113,13 @@ protected:
         scene->addChild(stage, 0);
         scene->addChild(hud, 1);
         stage->setFrameStepProbe([this](char step) { steps.push_back(step); });
+        beforeFirstFrame();
         runScene(scene);
         steps.clear();
     }
+
+    // Runs when the battle is put together, just before the frame that enters its scene.
+    virtual void beforeFirstFrame() {}
 
     void TearDown() override {
         engine::safeRelease(stage);

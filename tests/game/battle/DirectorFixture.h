@@ -129,8 +129,6 @@ protected:
 
     void buildFromFile(const std::string& waveFile, const MapPlan& plan = {}) {
         writeFile("map.tmx", tmxText(plan));
-        // The frame that enters the scene moves no enemy: the tests count frames from here.
-        state->setStopSp01Move(true);
         StageTest::build(writablePath("map.tmx"), waveFile);
         state->setStopSp01Move(false);
         if (director) script = director->getm_pdarklayerba();
@@ -144,6 +142,10 @@ protected:
     void finishAll() {
         for (engine::Ref* r : *director->getm_pSp01s()) static_cast<Sp01*>(r)->setm_bRemove(true);
     }
+
+    // The frame that enters the scene moves no enemy: the tests count frames from here. Set
+    // after the HUD's build, which clears the stop.
+    void beforeFirstFrame() override { state->setStopSp01Move(true); }
 
     darklayerba* script = nullptr;
 };

@@ -224,7 +224,7 @@ TEST_F(EnemyDirectorTest, TheFinalWavesLastEnemyLeavingAfterItsLastTimelineWinsI
     finishAll();
     tick(1);
     EXPECT_EQ(stage->getm_nGameState(), kGameStateWin);
-    EXPECT_EQ(hud->getWinShownCount(), 1);
+    EXPECT_EQ(testsupport::findAllByClass(hud, "GeneralDialog").size(), 1u);
     EXPECT_EQ(hud->getWaveBannerCount(), 0);
 }
 

@@ -97,7 +97,7 @@ TEST_F(HeroHealthTest, AHitPastZeroLeavesZeroAndFailsTheBattleOnce) {
     EXPECT_EQ(hero->getm_eCurActionState(), kHeroDie);
     EXPECT_EQ(stage->getm_nGameState(), kGameStateFailed);
     hurt(15.0f);
-    EXPECT_EQ(hud->getFailedShownCount(), 1);
+    EXPECT_NE(hud->getChildByTag(HudLayer::kFailedDialogTag), nullptr);
     EXPECT_EQ(hero->getm_nHasGetHurtNum(), 1);
 }
 

@@ -140,7 +140,7 @@ TEST_P(UnlockTest, WinRecordsTheLevelAndUnlocksTheNextStep) {
     EXPECT_TRUE(saveMatchesState());
     // The selection is not advanced here.
     EXPECT_EQ(state->m_nCurLittleLevel, c.l);
-    EXPECT_EQ(hud->getWinShownCount(), 1);
+    EXPECT_EQ(testsupport::findAllByClass(hud, "GeneralDialog").size(), 1u);
     EXPECT_EQ(engine::AudioEngine::getInstance()->playedEffectPaths().back(), "raw/win.mp3");
     EXPECT_TRUE(logContains("JNI-sendMobFinishLevel-difID=" + std::to_string(c.d) +
                             ",bigID=" + std::to_string(c.c) + ",smallID=" + std::to_string(c.l)));
@@ -177,7 +177,8 @@ TEST_F(StageTest, LossHandsOverToTheHudAndSavesNothing) {
     const auto before = readSave();
     stage->do_GameFailed();
     EXPECT_EQ(stage->getm_nGameState(), kGameStateFailed);
-    EXPECT_EQ(hud->getFailedShownCount(), 1);
+    EXPECT_EQ(testsupport::findAllByClass(hud, "GameFailedLayer").size(), 1u);
+    EXPECT_NE(hud->getChildByTag(HudLayer::kFailedDialogTag), nullptr);
     EXPECT_EQ(engine::AudioEngine::getInstance()->playedEffectPaths().back(), "raw/lose.mp3");
     EXPECT_EQ(readSave(), before);
 }
