@@ -360,18 +360,23 @@ TEST_F(SignedInMenuTest, TheOpenMenuRunsTheCloudUploadTickEveryFrame) {
     ASSERT_FALSE(cloud->isUploadInFlight());
     engine::Clock::advance(6.0);
 
-    // Under another screen nobody ticks it.
+    // Under another screen nobody ticks it. Counted at the server: on loopback a reply can come back
+    // within the frame that sent the copy.
+    const size_t sent = m_server->store().countRequests("UpdateUserData");
     engine::Scene* other = engine::Scene::create();
     other->addChild(engine::Layer::create());
     runScene(other);
     tick(5);
     EXPECT_FALSE(cloud->isUploadInFlight());
+    EXPECT_TRUE(cloud->hasPendingCopy());
+    EXPECT_EQ(m_server->store().countRequests("UpdateUserData"), sent);
 
     build();
     tick(1);
-    EXPECT_TRUE(cloud->isUploadInFlight()) << "the menu's update sent the waiting copy";
-    settleNetwork([cloud] { return !cloud->hasPendingCopy(); });
+    EXPECT_TRUE(cloud->isUploadInFlight() || !cloud->hasPendingCopy()) << "the menu's update sent the waiting copy";
+    settleNetwork([cloud] { return !cloud->hasPendingCopy() && !cloud->isUploadInFlight(); });
     EXPECT_FALSE(cloud->hasPendingCopy());
+    EXPECT_EQ(m_server->store().countRequests("UpdateUserData"), sent + 1);
 }
 
 TEST_F(SignedInMenuTest, WithAPlayerIdTheAccountButtonShowsAndOpensTheAccountDialog) {
