@@ -1,7 +1,8 @@
 #pragma once
 // A turret fixed on the map: dormant from the level's start until the wave script wakes it, then
-// it counts down its wait and comes out. Its table entry gives its stats; shooting, hits and
-// death fill in here.
+// it counts down its wait, comes out, shoots at the hero within its attack distance on the attack
+// clip's key frames, takes the hero's bullets and rocket blasts, and once dead stays on the map in
+// its last clip. Its table entry gives its stats; it gets no difficulty adds.
 #include <cstdint>
 #include <string>
 
@@ -35,12 +36,14 @@ public:
     virtual void changeToHurt(int32_t source) override;
 
     void setEnemyInfo(const EnemyInfoEntry& info) override;
-    // The wave script's wake-up: count `waitFrames` frames, then come out.
+    // The wave script's wake-up of a dormant turret: count `waitFrames` frames, then come out.
     void activeThisTurret(float waitFrames);
 
     int32_t getTurretState() const { return m_eTurretState; }
     void setTurretState(int32_t state) { m_eTurretState = state; }
     float getCountdown() const { return m_fCountdown; }
+    // The attack box of the last shot, in map coordinates.
+    engine::Rect getAttackRect() const { return m_rAttackRect; }
     int32_t getAttackDistance() const { return m_nAttackDis; }
     // States whose turret lies under the actors.
     bool isLaidUnder() const {
@@ -50,9 +53,13 @@ public:
 protected:
     Turret() = default;
     using Sp01::init;
+    void playClip(const char* clip, uint32_t loops, int32_t state);
+    // The current frame's attack or body box on the map (the last one when no frame shows).
+    engine::Rect boxOfCurrentFrame(bool attackBox) const;
 
 private:
     int32_t m_nAttackDis = 0;
     int32_t m_eTurretState = kTurretUnset;
     float m_fCountdown = 0.0f;
+    engine::Rect m_rAttackRect;
 };

@@ -187,8 +187,10 @@ def waves(chapter: int, level: int, plan: dict) -> dict:
 
 
 def check_level(chapter: int, level: int, plan: dict, script: dict) -> None:
-    """Every spawn name must be an enemy-table key, a drop point, a turret or a dialog of the map."""
+    """Every spawn name must be an enemy-table key, a drop point, a turret or a dialog of the map;
+    a turret is named once (a woken turret is never woken again)."""
     where = f"level {chapter}{level}"
+    named_turrets = set()
     for table in plan["turret_tables"]:
         if table not in ENEMY_INFO:
             raise SystemExit(f"{where}: turret table {table} is not in the enemy table")
@@ -205,6 +207,9 @@ def check_level(chapter: int, level: int, plan: dict, script: dict) -> None:
                     elif "pt_" in name:
                         if name not in plan["turrets"]:
                             raise SystemExit(f"{where}: {name} names no turret of the map")
+                        if name in named_turrets:
+                            raise SystemExit(f"{where}: turret {name} is named twice")
+                        named_turrets.add(name)
                     elif name.startswith("dialog_"):
                         if name.split("_")[1] not in DIALOG_KEYS:
                             raise SystemExit(f"{where}: {name} names no story dialog")

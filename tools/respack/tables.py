@@ -167,7 +167,8 @@ def _turret_entry(variant: int) -> dict:
         "jiatelin": 0,
         "hp": 300 * variant,
         "hurtHPToHero": _r(4 + 2 * variant, 2),
-        "moveSpeed": 0.0,
+        # A turret stands; this is its shot's speed in pixels a frame.
+        "moveSpeed": _r(5 + variant, 2),
         "balight": 0,
         "attackdis": 260 + 30 * variant,
     }
