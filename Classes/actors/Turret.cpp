@@ -64,7 +64,7 @@ void Turret::playClip(const char* clip, uint32_t loops, int32_t state) {
 
 engine::Rect Turret::boxOfCurrentFrame(bool attackBox) const {
     const MigFrame* frame = m_pAnim ? m_pAnim->getCurrentFrame() : nullptr;
-    if (!frame) return attackBox ? m_rAttackRect : m_rGreenRect;
+    if (!frame) return attackBox ? m_rRedRect : m_rGreenRect;
     return Tools::getRectFromMigAnim(attackBox ? frame->getRectRed() : frame->getRectGreen(), this,
                                      m_pAnim->getScaleX(), m_pAnim->getScaleY());
 }
@@ -92,8 +92,8 @@ void Turret::KeyFrameEvent(MigSpriteNode* /*node*/, KeyFrameEventParameter* /*pa
     Hero* hero = stage->getm_pHero();
     WeaponManager* weapons = stage->getm_pWeaponManager();
     if (!hero || !weapons) return;
-    m_rAttackRect = boxOfCurrentFrame(true);
-    const engine::Vec2 muzzle(m_rAttackRect.origin.x, m_rAttackRect.origin.y + m_rAttackRect.size.height);
+    m_rRedRect = boxOfCurrentFrame(true);
+    const engine::Vec2 muzzle(m_rRedRect.origin.x, m_rRedRect.origin.y + m_rRedRect.size.height);
     const float angle = (hero->getPosition() - muzzle).angle();
     weapons->createAPaoTaB(muzzle, stage->getm_pIOBuiledLay(), m_fHurtToHero, angle, m_fMoveSpeed);
 }

@@ -42,8 +42,6 @@ public:
     int32_t getTurretState() const { return m_eTurretState; }
     void setTurretState(int32_t state) { m_eTurretState = state; }
     float getCountdown() const { return m_fCountdown; }
-    // The attack box of the last shot, in map coordinates.
-    engine::Rect getAttackRect() const { return m_rAttackRect; }
     int32_t getAttackDistance() const { return m_nAttackDis; }
     // States whose turret lies under the actors.
     bool isLaidUnder() const {
@@ -61,5 +59,4 @@ private:
     int32_t m_nAttackDis = 0;
     int32_t m_eTurretState = kTurretUnset;
     float m_fCountdown = 0.0f;
-    engine::Rect m_rAttackRect;
 };

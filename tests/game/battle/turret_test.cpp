@@ -143,7 +143,7 @@ TEST_F(TurretTest, TheAttackKeyFrameFiresAShotAtTheHeroOnlyWhileTheBattleRuns) {
     EXPECT_GT(turret->getMoveSpeed(), 0.0f);
     EXPECT_FLOAT_EQ(shot->getm_fHurtToHero(), turret->getHurtToHero());
     // From the attack box's top-left corner, along the line to the hero.
-    const engine::Rect box = turret->getAttackRect();
+    const engine::Rect box = turret->getm_rRedRect();
     const engine::Vec2 muzzle(box.origin.x, box.origin.y + box.size.height);
     const float angle = (hero->getPosition() - muzzle).angle();
     EXPECT_NEAR(shot->getm_fRadiansCos(), std::cos(angle), 1e-4);
