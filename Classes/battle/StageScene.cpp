@@ -1,5 +1,6 @@
 #include "battle/StageScene.h"
 
+#include <cmath>
 #include <string>
 
 #include "actors/Bullet.h"
@@ -21,6 +22,8 @@
 #include "engine/system/Random.h"
 #include "engine/draw/Sprite.h"
 #include "battle/ppavger.h"
+#include "battle/ShakeAction.h"
+#include "actors/Sp01.h"
 #include "shop/towcoms.h"
 
 StageScene* StageScene::stageScene = nullptr;
@@ -306,11 +309,6 @@ void StageScene::showTextDialog(const std::string& keys, bool pause) {
     engine::logf(engine::LogLevel::Info, "StageScene", "story dialog: keys=%s pause=%d", keys.c_str(), pause ? 1 : 0);
 }
 
-void StageScene::skillButtonPressed(int32_t id) {
-    if (m_nGameState == kGameStateTeaching || m_nGameState == kGameStateTeachingMove) return;
-    engine::logf(engine::LogLevel::Info, "StageScene", "skill %d asked for", id);
-}
-
 void StageScene::addBoomAndBing(int32_t offerKind) {
     if (m_nGameState >= kGameStateTeaching && m_nGameState <= kGameStateTeachingBombKill) return;
     engine::Director::getInstance()->pause();
@@ -384,19 +382,6 @@ void StageScene::rebirthHero() {
     }
 }
 
-void StageScene::doZhengPing() {
-    if (m_bIsZhengPing) return;
-    m_bIsZhengPing = true;
-    // The shake's own movement comes with the battle effects; its length and guard are here.
-    engine::Node* target = getParent() ? getParent() : this;
-    target->runAction(engine::Sequence::create(engine::DelayTime::create(kShakeSeconds),
-                                               engine::CallFunc::create([this] { zhengpingCallBack(); })));
-}
-
-void StageScene::zhengpingCallBack() {
-    m_bIsZhengPing = false;
-}
-
 void StageScene::doSmtFromGameToUI() {
     MusicHelper* music = MusicHelper::shared();
     music->unLoadGAMEEffect();
@@ -412,14 +397,88 @@ void StageScene::OnCurrentProgressOutdated() {
     OutdatedProgressAlert::show(this);
 }
 
-// ---- skills and effects (filled in by the skills) -------------------------------------------------
+// ---- skills and effects -------------------------------------------------------------------------
 
-void StageScene::startBombSequence(int32_t rings, float interval) {
-    m_bomb = BombSequence{true, 0, 0.0f, rings, interval};
+void StageScene::skillButtonPressed(int32_t id) {
+    if (m_nGameState == kGameStateTeaching || m_nGameState == kGameStateTeachingMove) return;
+    if (id == 0) {
+        doFullScreenBomb();
+    } else if (id == 1) {
+        doFullScreenFrozen();
+    }
+}
+
+void StageScene::doFullScreenBomb() {
+    if (m_nGameState == kGameStateTeachingBombKill && m_pHud) {
+        m_pHud->removeChildByTag(kTeachingBombPointerTag, true);
+        m_pHud->removeChildByTag(kTeachingBombPointerTag + 1, true);
+    }
+    const int grade = UISetLayerb::shared()->getGradeOfSkillUpdate(0);
+    const int32_t rings = grade <= 5 ? 1 : grade <= 12 ? 2 : 3;
+    // The timer starts past the interval: the first ring falls in the sequencer's next step.
+    startBombSequence(rings, 0.5f, 1.1f);
+    if (engine::Sprite* overlay = engine::Sprite::createWithSpriteFrameName("fullScreen03.png")) {
+        overlay->setPosition(400.0f, 240.0f);
+        addChild(overlay, kBombOverlayDepth);
+        overlay->runAction(engine::RepeatForever::create(
+            engine::Sequence::create(engine::ScaleTo::create(0.5f, 1.04f), engine::ScaleTo::create(0.5f, 1.0f))));
+        overlay->runAction(engine::Sequence::create(
+            engine::DelayTime::create(static_cast<float>(rings) * 0.5f),
+            engine::CallFuncN::create([this](engine::Node* n) { fullScreenBombCallBack(n); })));
+    } else {
+        engine::logWarn("StageScene", "missing frame fullScreen03.png");
+    }
+    runAction(engine::Sequence::create(engine::DelayTime::create(0.5f),
+                                       engine::CallFunc::create([this] { hurtSp01FromBombCallBack(); })));
+}
+
+void StageScene::doFullScreenFrozen() {
+    if (m_nGameState == kGameStateTeachingBombKill) return;
+    MusicHelper::shared()->playEffect("raw/ice.mp3");
+    if (m_pSp01Boss) m_pSp01Boss->initPauseSp01();
+}
+
+void StageScene::startBombSequence(int32_t rings, float interval, float timer) {
+    m_bomb = BombSequence{true, 0, timer, rings, interval};
 }
 
 void StageScene::playOneFullBomb() {
     ++m_bomb.ringsPlayed;
+    if (m_pHero && m_pSp01PP) {
+        const float radius = static_cast<float>(m_bomb.ringsPlayed * 90 + 90);
+        const engine::Vec2 centre = m_pHero->getPosition();
+        for (int i = 0; i < 8; ++i) {
+            const float angle = static_cast<float>(i) * 0.785398163f;
+            const engine::Vec2 target{centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle)};
+            m_pSp01PP->createFullScreenBomb2({target.x, target.y + 300.0f}, target);
+        }
+    }
+    runAction(engine::Sequence::create(engine::DelayTime::create(0.3f),
+                                       engine::CallFunc::create([this] { playBombEffect(); })));
+}
+
+void StageScene::hurtSp01FromBombCallBack() {
+    if (m_pSp01Boss && m_pHero) m_pSp01Boss->hurtSp01_from_fullScreenBomb(m_pHero->getPosition(), kBombRadius);
+}
+
+void StageScene::fullScreenBombCallBack(engine::Node* node) {
+    if (node) node->removeFromParentAndCleanup(true);
+}
+
+void StageScene::playBombEffect() {
+    MusicHelper::shared()->playEffect("raw/zadan.mp3");
+}
+
+void StageScene::doZhengPing() {
+    if (m_bIsZhengPing) return;
+    m_bIsZhengPing = true;
+    engine::Node* target = getParent() ? getParent() : this;
+    target->runAction(engine::Sequence::create(ShakeAction::createWithStrength(kShakeSeconds, 3.0f, 3.0f),
+                                               engine::CallFunc::create([this] { zhengpingCallBack(); })));
+}
+
+void StageScene::zhengpingCallBack() {
+    m_bIsZhengPing = false;
 }
 
 void StageScene::addAutoSkill(int32_t type) {
@@ -427,6 +486,7 @@ void StageScene::addAutoSkill(int32_t type) {
         if (skill.m_eType != kEmptyBoost && skill.m_eType != type) continue;
         skill.m_eType = type;
         if (type >= 0 && type <= 2) skill.m_fTime = kBoostSeconds;
+        updateAutoSkillShow();
         return;
     }
 }
@@ -435,7 +495,27 @@ void StageScene::updateAutoSkillAI(float dt) {
     for (auto& [slot, skill] : m_mAutoSkills) {
         if (skill.m_eType == kEmptyBoost) continue;
         skill.m_fTime -= dt;
-        if (skill.m_fTime <= 0.0f) skill = AutoSkill{};
+        if (skill.m_fTime <= 0.0f) {
+            skill = AutoSkill{};
+            updateAutoSkillShow();
+        }
+    }
+}
+
+void StageScene::updateAutoSkillShow() {
+    engine::Array* icons = m_pHud ? m_pHud->getm_pAutoSkillIcons() : nullptr;
+    if (!icons) return;
+    static const char* kIcons[] = {"icon_gongji.png", "icon_fangyu.png", "icon_sudu.png"};
+    for (const auto& [slot, skill] : m_mAutoSkills) {
+        auto* icon = dynamic_cast<engine::Sprite*>(icons->objectAtIndex(static_cast<size_t>(slot)));
+        if (!icon) continue;
+        if (skill.m_eType == kEmptyBoost) {
+            icon->setVisible(false);
+            continue;
+        }
+        icon->setVisible(true);
+        if (skill.m_eType < 0 || skill.m_eType > 2) continue;
+        icon->setDisplayFrameWithName(kIcons[skill.m_eType]);
     }
 }
 
@@ -446,13 +526,70 @@ bool StageScene::isHasAutoSkill(int32_t type) const {
     return false;
 }
 
+engine::Rect StageScene::getHeroInMapRect() const {
+    const engine::Vec2 h = m_pHero ? m_pHero->getPosition() : engine::Vec2{};
+    const float w = IOBuiledLay::m_FMapWidth;
+    const float ht = IOBuiledLay::m_FMapHeight;
+    const float x = h.x < 400.0f ? 0.0f : h.x > w - 400.0f ? w - 800.0f : h.x - 400.0f;
+    const float y = h.y < 240.0f ? 0.0f : h.y > ht - 240.0f ? ht - 480.0f : h.y - 240.0f;
+    return engine::Rect{x, y, 800.0f, 480.0f};
+}
+
 void StageScene::updateNearestSp01Dir() {
     if (!m_pIOBuiledLay) return;
-    const bool enemies = m_pSp01Boss && m_pSp01Boss->getm_pSp01s() && !m_pSp01Boss->getm_pSp01s()->empty();
-    if (engine::Sprite* body = m_pIOBuiledLay->getm_pNearestSp01Dir())
-        body->setVisible(enemies && body->isVisible());
-    if (engine::Sprite* head = m_pIOBuiledLay->getm_pNearestSp01Tou())
-        head->setVisible(enemies && head->isVisible());
+    engine::Sprite* body = m_pIOBuiledLay->getm_pNearestSp01Dir();
+    engine::Sprite* head = m_pIOBuiledLay->getm_pNearestSp01Tou();
+    if (body) body->setVisible(false);
+    if (head) head->setVisible(false);
+    engine::Array* enemies = m_pSp01Boss ? m_pSp01Boss->getm_pSp01s() : nullptr;
+    if (!enemies || !m_pHero) return;
+    const engine::Rect screen = getHeroInMapRect();
+    const Sp01* target = nullptr;
+    for (engine::Ref* r : *enemies) {
+        const auto* enemy = dynamic_cast<const Sp01*>(r);
+        if (!enemy) continue;
+        const int32_t st = enemy->getm_eCurActionState();
+        if (st != kSp01StateDie && screen.containsPoint(enemy->getPosition())) return;
+        if (!target && st != kSp01StateDie && st != kSp01StateDisappear) target = enemy;
+    }
+    if (!target) return;
+    if (body) body->setVisible(true);
+    if (head) head->setVisible(true);
+    const engine::Vec2 p = target->getPosition();
+    const engine::Vec2 h = m_pHero->getPosition();
+    const float d = p.distance(h);
+    const engine::Rect grown{screen.getMinX() - 1.0f, screen.getMinY() - 1.0f, screen.size.width + 2.0f,
+                             screen.size.height + 2.0f};
+    // The line through P and H against the edge lines: left, top, right, bottom.
+    struct Edge {
+        bool vertical;
+        float at;
+    };
+    const Edge edges[] = {{true, screen.getMinX()}, {false, screen.getMaxY()}, {true, screen.getMaxX()},
+                          {false, screen.getMinY()}};
+    for (const Edge& e : edges) {
+        const float denom = e.vertical ? h.x - p.x : h.y - p.y;
+        if (denom == 0.0f) continue;
+        const float t = ((e.vertical ? e.at - p.x : e.at - p.y)) / denom;
+        const engine::Vec2 i = e.vertical ? engine::Vec2{e.at, p.y + t * (h.y - p.y)}
+                                          : engine::Vec2{p.x + t * (h.x - p.x), e.at};
+        if (i.x == 0.0f || i.y == 0.0f || !grown.containsPoint(i) || !(i.distance(p) < d)) continue;
+        setDirPos(i, p);
+        return;
+    }
+}
+
+void StageScene::setDirPos(const engine::Vec2& arrowPoint, const engine::Vec2& enemyPoint) {
+    if (!m_pIOBuiledLay || !m_pHero) return;
+    const engine::Vec2 h = m_pHero->getPosition();
+    const float a = std::atan2(enemyPoint.y - h.y, enemyPoint.x - h.x);
+    if (engine::Sprite* body = m_pIOBuiledLay->getm_pNearestSp01Dir()) {
+        body->setPosition(arrowPoint);
+        body->setRotation(-(180.0f / 3.14159265f) * a);
+    }
+    if (engine::Sprite* head = m_pIOBuiledLay->getm_pNearestSp01Tou()) {
+        head->setPosition(arrowPoint.x - 84.0f * std::cos(a), arrowPoint.y - 84.0f * std::sin(a));
+    }
 }
 
 void StageScene::randomPlayCorpseYell(engine::Node* node) {

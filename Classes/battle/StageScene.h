@@ -67,6 +67,8 @@ public:
     static constexpr int kTeachingSp01Tag = 10000;
     static constexpr int kTeachingBombSp01FirstTag = 1120;
     static constexpr int kTeachingBombSp01LastTag = 1127;
+    // The bomb lesson's pointer on the HUD (two tags).
+    static constexpr int kTeachingBombPointerTag = 1118;
 
     virtual Hero* getm_pHero() const { return m_pHero; }
     virtual void setm_pHero(Hero* hero);
@@ -129,28 +131,42 @@ public:
     void initDropPoint(int32_t number, int32_t waitFrames);
     // A story dialog over the keys `keys` ("," between them); `pause` holds the battle meanwhile.
     void showTextDialog(const std::string& keys, bool pause);
-    // A skill button counted a use (0 full-screen bomb, 1 full-screen freeze); the skills fill in here.
-    void skillButtonPressed(int32_t id);
-    // A skill button found its stock empty: the director pauses and the offer of that kind opens
-    // over the battle layer; closing the offer resumes the director.
-    void addBoomAndBing(int32_t offerKind);
     static constexpr int kSkillOfferDepth = 2000000;
 
-    // Bomb sequencer, boosts, arrow and zombie sounds (the skills fill in here).
-    void startBombSequence(int32_t rings, float interval);
+    // ---- skills and effects ----
+    // A skill button's use was counted: 0 the bomb, 1 the freeze.
+    void skillButtonPressed(int32_t id);
+    // A skill button found its stock empty: the director pauses and the offer of that kind (8
+    // bombs, 9 freezes) opens over the battle layer; closing the offer resumes the director.
+    void addBoomAndBing(int32_t offerKind);
+    void doFullScreenBomb();
+    void doFullScreenFrozen();
+    // The sequencer's first ring follows once `timer` passes `interval`, then one per interval.
+    void startBombSequence(int32_t rings, float interval, float timer);
     void playOneFullBomb();
-    void addAutoSkill(int32_t type);
-    void updateAutoSkillAI(float dt);
-    bool isHasAutoSkill(int32_t type) const;
-    const std::map<int32_t, AutoSkill>& getAutoSkills() const { return m_mAutoSkills; }
+    void hurtSp01FromBombCallBack();
+    void fullScreenBombCallBack(engine::Node* node);
+    void playBombEffect();
     // The screen shake when the hero is hurt; a shake never overlaps another.
     void doZhengPing();
     void zhengpingCallBack();
-    static constexpr float kShakeSeconds = 0.6f;
+    void addAutoSkill(int32_t type);
+    void updateAutoSkillAI(float dt);
+    void updateAutoSkillShow();
+    bool isHasAutoSkill(int32_t type) const;
+    const std::map<int32_t, AutoSkill>& getAutoSkills() const { return m_mAutoSkills; }
     void updateNearestSp01Dir();
+    // The screen's rectangle on the map, the camera's clamp included.
+    engine::Rect getHeroInMapRect() const;
+    void setDirPos(const engine::Vec2& arrowPoint, const engine::Vec2& enemyPoint);
     void randomPlayCorpseYell(engine::Node* node);
     int32_t getBombRingsPlayed() const { return m_bomb.ringsPlayed; }
+    int32_t getBombRingCount() const { return m_bomb.ringCount; }
     bool isBombSequenceActive() const { return m_bomb.active; }
+
+    static constexpr int32_t kBombOverlayDepth = 2147483647;
+    static constexpr int32_t kBombRadius = 500;
+    static constexpr float kShakeSeconds = 0.6f;
 
     // The start state for a selection: the move and bomb lessons on the first two levels.
     static int32_t startStateFor(int difficulty, int chapter, int level, bool teaching111Done,

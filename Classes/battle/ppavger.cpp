@@ -45,6 +45,12 @@ Prop* ppavger::createSunShine(const engine::Vec2& from, const engine::Vec2& to) 
     return prop;
 }
 
+Prop* ppavger::createFullScreenBomb2(const engine::Vec2& from, const engine::Vec2& to) {
+    Prop* prop = Prop::create(kPropFullScreenBomb, from, to, 0);
+    addPropToMap(prop);
+    return prop;
+}
+
 Prop* ppavger::createDropPointGoods(DropGood* good, const engine::Vec2& from, const engine::Vec2& to,
                                     int32_t waitFrames) {
     if (!good) return nullptr;

@@ -30,6 +30,8 @@ public:
     // A coin (kind 40) / gem (kind 42) that flies from `from` to `to`: an enemy's drops.
     Prop* createCoins(const engine::Vec2& from, const engine::Vec2& to);
     Prop* createSunShine(const engine::Vec2& from, const engine::Vec2& to);
+    // One bomb of the full-screen bomb's blast (kind 45), falling from `from` onto `to`.
+    Prop* createFullScreenBomb2(const engine::Vec2& from, const engine::Vec2& to);
     Prop* createDropPointGoods(DropGood* good, const engine::Vec2& from, const engine::Vec2& to,
                                int32_t waitFrames);
 

@@ -371,7 +371,7 @@ TEST_F(EnemyTest, KillsRaiseTheirTasksAndDropCoinsAndGems) {
         auto* p = static_cast<Prop*>(r);
         coins += p->getm_nClass_Id() == kPropCoin;
         gems += p->getm_nClass_Id() == kPropGem;
-        const float d = p->getToPoint().distance(bombed->getPosition());
+        const float d = p->getm_pEndPos().distance(bombed->getPosition());
         EXPECT_GE(d, 15.0f);
         EXPECT_LT(d, 75.0f);
     }

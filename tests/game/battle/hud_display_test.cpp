@@ -532,7 +532,7 @@ TEST_F(HudDisplayTest, OnASecondLevelTheFirstUseIsFreeThenStockThenTheOffer) {
     EXPECT_EQ(state->m_nBombNum, 1);
     EXPECT_FALSE(bomb->isReady());
     EXPECT_TRUE(bomb->getCoolDownTimer()->isVisible());
-    EXPECT_TRUE(logContains("skill 0 asked for"));
+    EXPECT_TRUE(stage->isBombSequenceActive());  // the bomb goes off
     tick(60);
     tap(756, 189);  // inside the cool-down: ignored
     EXPECT_EQ(state->m_nBombNum, 1);
@@ -567,7 +567,8 @@ TEST_F(HudDisplayTest, TheFreezeButtonSpendsFreezesAndOffersKindNine) {
     state->m_nFrozenNum = 2;
     tap(756, 264);
     EXPECT_EQ(state->m_nFrozenNum, 1);
-    EXPECT_TRUE(logContains("skill 1 asked for"));
+    const std::vector<std::string> played = engine::AudioEngine::getInstance()->playedEffectPaths();
+    EXPECT_NE(std::find(played.begin(), played.end(), "raw/ice.mp3"), played.end());  // the freeze
 }
 
 TEST_F(HudDisplayTest, TheSkillOfferIsRefusedInTheTutorialStates) {

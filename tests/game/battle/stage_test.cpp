@@ -84,7 +84,7 @@ TEST_F(StageTest, RunningStateMovesTheCameraAndSortsTheHero) {
 TEST_F(StageTest, TheBombSequencerPlaysItsRingsThenStops) {
     build();
     stage->setm_nGameState(kGameStateRunning);
-    stage->startBombSequence(3, 0.06f);
+    stage->startBombSequence(3, 0.06f, 0.0f);
     tick(3);  // the timer passes 0.06 s on the fourth frame
     EXPECT_EQ(stage->getBombRingsPlayed(), 0);
     tick(1);
@@ -95,7 +95,7 @@ TEST_F(StageTest, TheBombSequencerPlaysItsRingsThenStops) {
     tick(1);
     EXPECT_FALSE(stage->isBombSequenceActive());
     // Not stepped in the last tutorial state.
-    stage->startBombSequence(3, 0.0f);
+    stage->startBombSequence(3, 0.0f, 0.0f);
     oneFrameIn(kGameStateTeachingUseJiQiang);
     EXPECT_EQ(stage->getBombRingsPlayed(), 0);
 }

@@ -196,8 +196,8 @@ TEST_F(WaveScriptTest, EachRuleSpawnsWhatItNames) {
     ASSERT_EQ(props->count(), 1u);
     auto* good = static_cast<Prop*>(props->objectAtIndex(0));
     EXPECT_EQ(good->getm_nClass_Id(), kDropAddHp);
-    EXPECT_EQ(good->getWaitFrames(), 7);
-    EXPECT_TRUE((engine::Rect{300.0f, 100.0f, 50.0f, 40.0f}.containsPoint(good->getToPoint())));
+    EXPECT_EQ(good->getm_nDelayCount(), 7);
+    EXPECT_TRUE((engine::Rect{300.0f, 100.0f, 50.0f, 40.0f}.containsPoint(good->getm_pEndPos())));
 
     director->createASp01(12.0f, "pt_gate", 1, {0.0f, 0.0f});
     EXPECT_EQ(director->getTurret("pt_gate")->getTurretState(), kTurretCountingDown);
