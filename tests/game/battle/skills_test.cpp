@@ -196,7 +196,7 @@ TEST_F(SkillsTest, SkillsAreRefusedInTheirStates) {
         EXPECT_EQ(offer != nullptr, c.offer);
         if (offer) {
             EXPECT_EQ(offer->getParent(), stage);
-            EXPECT_EQ(offer->getZOrder(), StageScene::kOfferDepth);
+            EXPECT_EQ(offer->getZOrder(), StageScene::kSkillOfferDepth);
             EXPECT_EQ(offer->getPositionY(), 50.0f);
             EXPECT_EQ(offer->getKind(), 8);
             // Paused: the battle stands still until the offer closes.
