@@ -326,6 +326,8 @@ TEST_F(HudDisplayTest, ThePickUpHintOvershootsAndLeavesAfterFiveAndAHalfSeconds)
     hud->showDropGoodsTishi();
     engine::Node* hint = testsupport::findByFrame(hud, "zi_wuzi.png");
     ASSERT_NE(hint, nullptr);
+    // Held: the level's own drop points may open boxes, each with a hint of its own, meanwhile.
+    hint->retain();
     float least = hint->getPositionX();
     for (int i = 0; i < 24; ++i) {
         tick(1);
@@ -334,9 +336,10 @@ TEST_F(HudDisplayTest, ThePickUpHintOvershootsAndLeavesAfterFiveAndAHalfSeconds)
     EXPECT_LT(least, 384.0f);  // the back-out ease passes the goal, then settles
     EXPECT_FLOAT_EQ(hint->getPositionX(), 384.0f);
     tick(303);
-    EXPECT_NE(testsupport::findByFrame(hud, "zi_wuzi.png"), nullptr);
+    EXPECT_EQ(hint->getParent(), hud);
     tick(4);
-    EXPECT_EQ(testsupport::findByFrame(hud, "zi_wuzi.png"), nullptr);
+    EXPECT_EQ(hint->getParent(), nullptr);
+    hint->release();
 }
 
 TEST_F(HudDisplayTest, AGemFliesToTheCornerWithItsSound) {
