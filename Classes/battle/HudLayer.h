@@ -194,6 +194,15 @@ public:
     static SpriteButton* giveGunBtnSprite(int32_t gun);
     static void giveGunBtnSprite(SpriteButton* button, int32_t gun);
     void setGunZheDangPos(int32_t slot);
+    // Gun-slot presses (slots 0-3): a pending bought gun goes into the slot first; a slot
+    // holding a gun becomes the current one.
+    void onm_pFirstGunPressed(engine::Ref* sender);
+    void onm_pSecondGunPressed(engine::Ref* sender);
+    void onm_pThirdGunPressed(engine::Ref* sender);
+    void onm_pFourGunPressed(engine::Ref* sender);
+    // The bought gun into slot n: its attributes, its picture, the prompt gone, the battle
+    // resumed, the game saved.
+    void replaceAGun(int32_t slot);
     engine::Sprite* getSelectionFrame() const { return m_pSelectionFrame; }
     UILoadingi* getBombCount() const { return m_pBombCount; }
     UILoadingi* getFreezeCount() const { return m_pFreezeCount; }
@@ -241,6 +250,8 @@ private:
     engine::Sprite* placeOnHud(const char* frame, const engine::Vec2& at, int depth);
     void buildTopRow();
     void buildGunSlots();
+    void onGunSlotPressed(int32_t slot);
+    SpriteButton* gunButton(int32_t slot) const;
     // Top-row buttons do nothing in the tutorial states.
     static bool topRowRefused();
 

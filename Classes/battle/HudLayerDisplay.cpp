@@ -21,7 +21,9 @@
 #include "engine/draw/SpriteFrameCache.h"
 #include "engine/system/Log.h"
 #include "menus/ScreenSeams.h"
+#include "shop/BuyGunGiftReplaceGun.h"
 #include "shop/towcoms.h"
+#include "state/GameRecord.h"
 #include "state/Tools.h"
 #include "state/UISetLayerb.h"
 #include "ui/GeneralDialog.h"
@@ -42,6 +44,8 @@ constexpr int kGemFlightDepth = 99;
 constexpr int kHintDepth = 2;
 constexpr int kLastLevel = 7;
 constexpr int kLastChapter = 5;
+// The use-the-machine-gun lesson; its pointer carries the lesson's number as tag.
+constexpr int kGunLesson = 110;
 
 // The first hero's health frame differs from the second's.
 bool firstHeroInUse() {
@@ -231,12 +235,16 @@ void HudLayer::initUI() {
 void HudLayer::buildGunSlots() {
     m_pSelectionFrame = placeInBatch("aocao_zhuangbei03.png", {kGunSlotX[0], kGunSlotY}, kSelectionDepth);
     std::map<int, int>& slots = UISetLayerb::shared()->m_mEquipGuns;
+    const engine::SelMenuHandler handlers[4] = {
+        ENGINE_MENU_SELECTOR(HudLayer::onm_pFirstGunPressed), ENGINE_MENU_SELECTOR(HudLayer::onm_pSecondGunPressed),
+        ENGINE_MENU_SELECTOR(HudLayer::onm_pThirdGunPressed), ENGINE_MENU_SELECTOR(HudLayer::onm_pFourGunPressed)};
     for (int n = 0; n < 4; ++n) {
         const auto found = slots.find(n);
         SpriteButton* button = giveGunBtnSprite(found == slots.end() ? UISetLayerb::kNoGun : found->second);
         if (button) {
             button->setZoomInOnHighlight(true);
             button->setPosition(kGunSlotX[n], kGunSlotY);
+            button->setPressedUpHandler(this, handlers[n]);
             addChild(button, kGunButtonDepth);
         }
         switch (n) {
@@ -285,6 +293,63 @@ void HudLayer::giveGunBtnSprite(SpriteButton* button, int32_t gun) {
 void HudLayer::setGunZheDangPos(int32_t slot) {
     if (slot < 0 || slot > 3 || !m_pSelectionFrame) return;
     m_pSelectionFrame->runAction(engine::MoveTo::create(0.1f, engine::Vec2{kGunSlotX[slot], kGunSlotY}));
+}
+
+void HudLayer::onm_pFirstGunPressed(engine::Ref* /*sender*/) {
+    onGunSlotPressed(0);
+}
+void HudLayer::onm_pSecondGunPressed(engine::Ref* /*sender*/) {
+    onGunSlotPressed(1);
+}
+void HudLayer::onm_pThirdGunPressed(engine::Ref* /*sender*/) {
+    onGunSlotPressed(2);
+}
+void HudLayer::onm_pFourGunPressed(engine::Ref* /*sender*/) {
+    onGunSlotPressed(3);
+}
+
+SpriteButton* HudLayer::gunButton(int32_t slot) const {
+    switch (slot) {
+        case 0: return m_pFirstGun;
+        case 1: return m_pSecondGun;
+        case 2: return m_pThirdGun;
+        case 3: return m_pFourGun;
+        default: return nullptr;
+    }
+}
+
+void HudLayer::onGunSlotPressed(int32_t slot) {
+    StageScene* stage = StageScene::stageScene;
+    const int32_t gameState = stage ? stage->getm_nGameState() : kGameStateNotStarted;
+    if (slot == 1 && gameState == kGameStateTeachingBombKill) return;
+    if (m_bNextPressGunIsReplace) replaceAGun(slot);
+    UISetLayerb* state = UISetLayerb::shared();
+    if (slot == 1 && gameState == kGameStateTeachingUseJiQiang && !state->isThisTeachingComplete(kGunLesson)) {
+        removeChildByTag(kGunLesson, true);
+        stage->setm_nGameState(kGameStateRunning);
+        state->doCompleteTeachingType(kGunLesson);
+    }
+    const auto found = state->m_mEquipGuns.find(slot);
+    const int32_t gun = found == state->m_mEquipGuns.end() ? UISetLayerb::kNoGun : found->second;
+    if (gun < 0 || gun > 17) return;
+    state->m_nCurGunSlot = slot;
+    state->m_nCurGunType = gun;
+    changeGun(slot);
+    setGunZheDangPos(slot);
+}
+
+void HudLayer::replaceAGun(int32_t slot) {
+    UISetLayerb* state = UISetLayerb::shared();
+    state->m_mEquipGuns[slot] = m_eWillReplaceGunType;
+    state->paddingGunAttribute();
+    giveGunBtnSprite(gunButton(slot), m_eWillReplaceGunType);
+    if (BuyGunGiftReplaceGun* prompt = state->getm_pBuyGunGiftReplaceGun()) {
+        state->setm_pBuyGunGiftReplaceGun(nullptr);
+        prompt->removeFromParentAndCleanup(true);
+    }
+    if (getParent()) Tools::resumeAllChildren(getParent());
+    m_bNextPressGunIsReplace = false;
+    GameRecord::SaveGameProgress();
 }
 
 // ---- top row --------------------------------------------------------------------------------------

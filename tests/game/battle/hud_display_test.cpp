@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,7 +20,9 @@
 #include "engine/draw/SpriteBatchNode.h"
 #include "engine/system/AudioEngine.h"
 #include "menus/ScreenSeams.h"
+#include "shop/BuyGunGiftReplaceGun.h"
 #include "shop/towcoms.h"
+#include "state/Tools.h"
 #include "state/GunSlotAttributes.h"
 #include "ui/GeneralDialog.h"
 #include "ui/SpriteButton.h"
@@ -617,6 +622,220 @@ TEST_F(HudDisplayTest, AStopLeftByTheLastBattleIsClearedByTheNextHud) {
     startRunning();
     EXPECT_FALSE(state->getStopSp01Move());
     EXPECT_FALSE(hud->getTouchScreenToContinue()->isVisible());
+}
+
+// ---- ammunition -----------------------------------------------------------------------------------
+
+class AmmoTest : public HudDisplayTest {
+protected:
+    // Gun 4 (a pistol of the second level, 2 coins a bullet) in slot 0, its magazine set as given.
+    void startWith(int coins, float left, float capacity = 30.0f, float loadSpeed = 0.5f) {
+        state->m_mEquipGuns[0] = 4;
+        state->m_nCurGunType = 4;
+        state->m_nCurGunSlot = 0;
+        state->paddingGunAttribute();
+        state->setCoinsValue(coins);
+        startRunning();
+        ASSERT_FLOAT_EQ(state->getValueOfGunAttribute(4, 11, 2), 2.0f);
+        GunSlotAttributes& a = slot0();
+        a[GunSlotAttributes::kCapacity] = capacity;
+        a[GunSlotAttributes::kBulletsLeft] = left;
+        a[GunSlotAttributes::kLoadSpeed] = loadSpeed;
+        hud->updateAllShow();
+    }
+    GunSlotAttributes& slot0() { return state->getGunSlotAttributes(0); }
+    float left() { return slot0()[GunSlotAttributes::kBulletsLeft]; }
+    std::string coinLossShown() const {
+        for (UILoadingi* l : all<UILoadingi>(hero)) return l->getString();
+        return {};
+    }
+    void pressAmmo() { tap(622, 44.5f); }
+};
+
+struct BuyCase {
+    const char* name;
+    int coins;
+    float bought;
+    int coinsAfter;
+    const char* prompt;
+};
+class AmmoBuyTest : public AmmoTest, public ::testing::WithParamInterface<BuyCase> {};
+
+TEST_P(AmmoBuyTest, BuysWhatTheCoinsPayForAndReloadsByLoadSpeed) {
+    const BuyCase& c = GetParam();
+    startWith(c.coins, 0.0f);
+    EXPECT_EQ(frameOf(hud->getm_pAndBulletProgressSprite()), "n_zidanj000.png");
+    pressAmmo();
+    EXPECT_EQ(state->getCoinsValue(), c.coinsAfter);
+    EXPECT_EQ(coinLossShown(), c.prompt);
+    EXPECT_FLOAT_EQ(slot0()[GunSlotAttributes::kReloadTarget], c.bought);
+    EXPECT_EQ(hud->getReloadFlag(0), 1);
+    EXPECT_EQ(engine::AudioEngine::getInstance()->playedEffectPaths().back(), "raw/reload.mp3");
+    // loadSpeed 0.5 a frame at 60 frames a second: 30 bullets a second.
+    tick(30);
+    EXPECT_NEAR(left(), std::min(c.bought, 15.0f), 1e-3f);
+    const int frames = static_cast<int>(std::ceil(c.bought / 0.5f - 1e-4f));
+    tick(frames - 30);
+    EXPECT_NEAR(left(), c.bought, 1e-3f);
+    EXPECT_EQ(hud->getReloadFlag(0), 1);  // ends in the frame after it reached the target
+    tick(1);
+    EXPECT_EQ(hud->getReloadFlag(0), 0);
+    EXPECT_EQ(hud->getm_pNBCurBulletResidue()->getString(), std::to_string(static_cast<int>(c.bought)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AmmoBuyTest,
+                         ::testing::Values(BuyCase{"AFullMagazine", 100, 30.0f, 40, "60"},
+                                           BuyCase{"WhatFortyFiveCoinsPay", 45, 22.5f, 0, "45"}),
+                         [](const ::testing::TestParamInfo<BuyCase>& info) { return info.param.name; });
+
+TEST_F(AmmoTest, OneCoinOpensTheCoinOfferOncePerBattle) {
+    startWith(1, 0.0f);
+    pressAmmo();
+    auto offers = offersOfKind(hud, HudLayer::kAmmoOfferKind);
+    ASSERT_EQ(offers.size(), 1u);
+    EXPECT_EQ(offers[0]->getZOrder(), HudLayer::kOfferDepth);
+    EXPECT_TRUE(state->getStopSp01Move());
+    EXPECT_TRUE(stage->getm_bHasTellPlayerBulletMoneyNotEnoughGoToStore());
+    EXPECT_EQ(state->getCoinsValue(), 1);
+    tap(10, 10);  // the offer closes
+    EXPECT_TRUE(offersOfKind(hud, HudLayer::kAmmoOfferKind).empty());
+    pressAmmo();
+    EXPECT_TRUE(offersOfKind(hud, HudLayer::kAmmoOfferKind).empty());
+    EXPECT_EQ(hud->getReloadFlag(0), 0);
+}
+
+TEST_F(AmmoTest, ThePurchaseIsRefusedWhereItMustBe) {
+    struct Case {
+        const char* name;
+        int gameState;
+        float left;
+        bool reloading;
+        int slot;
+    };
+    const Case cases[] = {{"MoveLesson", kGameStateTeachingMove, 0.0f, false, 0},
+                          {"KillLesson", kGameStateTeachingKillASp01, 0.0f, false, 0},
+                          {"Full", kGameStateRunning, 30.0f, false, 0},
+                          {"Reloading", kGameStateRunning, 0.0f, true, 0},
+                          {"Gatling", kGameStateRunning, 0.0f, false, 4},
+                          {"Rocket", kGameStateRunning, 0.0f, false, 5}};
+    for (const Case& c : cases) {
+        startWith(100, c.left);
+        stage->setm_nGameState(c.gameState);
+        if (c.reloading) hud->setReloadFlag(0, 1);
+        stage->getm_pWeaponManager()->setm_nCurGun(c.slot);
+        if (c.slot >= 4) state->getGunSlotAttributes(c.slot)[GunSlotAttributes::kBulletsLeft] = 0.0f;
+        hud->onAndBulletBtnPressed(nullptr);
+        EXPECT_EQ(state->getCoinsValue(), 100) << c.name;
+        EXPECT_TRUE(all<towcoms>(hud).empty()) << c.name;
+        engine::safeRelease(stage);
+    }
+}
+
+TEST_F(AmmoTest, TheGaugeStepsAndStaysInRangeForEveryMagazine) {
+    struct Case {
+        float left, capacity;
+        const char* frame;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {{0.0f, 30.0f, "n_zidanj000.png"}, {30.0f, 30.0f, "n_zidanj014.png"},
+                          {15.0f, 30.0f, "n_zidanj007.png"}, {45.0f, 30.0f, "n_zidanj014.png"},
+                          {5.0f, 0.0f, "n_zidanj000.png"},   {0.0f, 0.0f, "n_zidanj000.png"},
+                          {nan, 30.0f, "n_zidanj000.png"},   {-3.0f, 30.0f, "n_zidanj000.png"}};
+    startWith(100, 0.0f);
+    for (const Case& c : cases) {
+        slot0()[GunSlotAttributes::kBulletsLeft] = c.left;
+        slot0()[GunSlotAttributes::kCapacity] = c.capacity;
+        hud->updateCurAndBulletSpriteShow();
+        EXPECT_EQ(frameOf(hud->getm_pAndBulletProgressSprite()), c.frame) << c.left << "/" << c.capacity;
+    }
+    // A gauge picture of no height.
+    hud->setm_fAndBulletProgressSpriteHeight(0.0f);
+    slot0()[GunSlotAttributes::kBulletsLeft] = 30.0f;
+    slot0()[GunSlotAttributes::kCapacity] = 30.0f;
+    hud->updateCurAndBulletSpriteShow();
+    EXPECT_EQ(frameOf(hud->getm_pAndBulletProgressSprite()), "n_zidanj000.png");
+}
+
+// ---- gun slots ------------------------------------------------------------------------------------
+
+TEST_F(HudDisplayTest, TheDefaultSlotFindsTheCurrentGunElseKeepsTheSlotElseTheFirstWithAGun) {
+    build();
+    struct Case {
+        const char* name;
+        std::map<int, int> slots;
+        int curGun, curSlot;
+        int answer, gunAfter;
+    };
+    const Case cases[] = {
+        {"CurrentGunFound", {{0, 3}, {1, 7}, {2, 22}, {3, 22}, {4, 16}, {5, 17}}, 7, 0, 1, 7},
+        {"CurrentSlotKept", {{0, 3}, {1, 9}, {2, 22}, {3, 22}, {4, 16}, {5, 17}}, 11, 1, 1, 9},
+        {"FirstWithAGun", {{0, 22}, {1, 22}, {2, 5}, {3, 22}, {4, 16}, {5, 17}}, 11, 3, 2, 5},
+        {"SlotFourWhenTheLoadoutIsEmpty", {{0, 22}, {1, 22}, {2, 22}, {3, 22}, {4, 16}, {5, 17}}, 11, 0, 4, 16},
+        {"NoGunAtAll", {{0, 22}, {1, 22}, {2, 22}, {3, 22}, {4, 22}, {5, 22}}, 11, 0, -1, 11},
+    };
+    for (const Case& c : cases) {
+        state->m_nCurGunType = c.curGun;
+        state->m_nCurGunSlot = c.curSlot;
+        EXPECT_EQ(HudLayer::getDefaultGunID(c.slots), c.answer) << c.name;
+        EXPECT_EQ(state->m_nCurGunType, c.gunAfter) << c.name;
+        if (c.answer >= 0) {
+            EXPECT_EQ(state->m_nCurGunSlot, c.answer) << c.name;
+        }
+    }
+    // No slot: nothing changes and the gauge shows empty.
+    hud->changeGun(-1);
+    EXPECT_EQ(stage->getm_pWeaponManager()->getm_nCurGun(), 0);
+}
+
+TEST_F(HudDisplayTest, ASlotPressTakesItsGunAndAnEmptySlotChangesNothing) {
+    startRunning();
+    tap(370, 40);  // slot 1: gun 1
+    EXPECT_EQ(stage->getm_pWeaponManager()->getm_nCurGun(), 1);
+    EXPECT_EQ(state->m_nCurGunSlot, 1);
+    EXPECT_EQ(state->m_nCurGunType, 1);
+    tick(7);
+    EXPECT_EQ(hud->getSelectionFrame()->getPosition(), (engine::Vec2{370.0f, 40.0f}));
+    tap(440, 40);  // slot 2: empty
+    EXPECT_EQ(stage->getm_pWeaponManager()->getm_nCurGun(), 1);
+    EXPECT_EQ(state->m_nCurGunSlot, 1);
+    tick(7);
+    EXPECT_EQ(hud->getSelectionFrame()->getPosition(), (engine::Vec2{370.0f, 40.0f}));
+}
+
+TEST_F(HudDisplayTest, ABoughtGunGoesIntoTheFirstSlotPressedAndTheGameSaves) {
+    startRunning();
+    // The prompt takes the touches and hands them to the four gun buttons.
+    auto* prompt = BuyGunGiftReplaceGun::create();
+    prompt->addDelegate(hud->getm_pFirstGun(), hud->getm_pSecondGun(), hud->getm_pThirdGun(), hud->getm_pFourGun(),
+                        nullptr);
+    hud->addChild(prompt, 3000);
+    state->setm_pBuyGunGiftReplaceGun(prompt);
+    Tools::pauseAllChildren(hud->getParent());
+    hud->setm_eWillReplaceGunType(9);
+    hud->setm_bNextPressGunIsReplace(true);
+    const int slotBefore = state->m_nCurGunSlot;
+    const int gunBefore = state->m_nCurGunType;
+    tap(440, 40);  // the empty slot 2
+    EXPECT_EQ(state->m_mEquipGuns[2], 9);
+    EXPECT_EQ(frameOf(hud->getm_pThirdGun()->getFace()), "jiqiangx3.png");
+    EXPECT_FALSE(hud->getm_bNextPressGunIsReplace());
+    EXPECT_EQ(state->getm_pBuyGunGiftReplaceGun(), nullptr);
+    EXPECT_TRUE(all<BuyGunGiftReplaceGun>(hud).empty());
+    EXPECT_FALSE(stage->isPaused());
+    // Saved with the new gun in place, before the press made it the current one.
+    const int slotAfter = state->m_nCurGunSlot;
+    const int gunAfter = state->m_nCurGunType;
+    state->m_nCurGunSlot = slotBefore;
+    state->m_nCurGunType = gunBefore;
+    EXPECT_TRUE(saveMatchesState());
+    state->m_nCurGunSlot = slotAfter;
+    state->m_nCurGunType = gunAfter;
+    EXPECT_EQ(gunAfter, 9);
+    EXPECT_EQ(stage->getm_pWeaponManager()->getm_nCurGun(), 2);
+    // The next press only selects.
+    tap(300, 40);
+    EXPECT_EQ(state->m_mEquipGuns[0], 0);
+    EXPECT_EQ(stage->getm_pWeaponManager()->getm_nCurGun(), 0);
 }
 
 }  // namespace
