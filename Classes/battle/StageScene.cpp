@@ -13,6 +13,7 @@
 #include "ui/OutdatedProgressAlert.h"
 #include "app/MusicHelper.h"
 #include "battle/Sp01Boss.h"
+#include "battle/XGamingDialog.h"
 #include "state/Tools.h"
 #include "state/UISetLayerb.h"
 #include "actors/WeaponManager.h"
@@ -307,6 +308,54 @@ void StageScene::initDropPoint(int32_t number, int32_t waitFrames) {
 
 void StageScene::showTextDialog(const std::string& keys, bool pause) {
     engine::logf(engine::LogLevel::Info, "StageScene", "story dialog: keys=%s pause=%d", keys.c_str(), pause ? 1 : 0);
+    if (XGamingDialog::liveCount() > 0 || !m_qPendingDialogs.empty()) {
+        m_qPendingDialogs.push_back(PendingDialog{keys, pause});
+        return;
+    }
+    openTextDialog(keys, pause);
+}
+
+void StageScene::openTextDialog(const std::string& keys, bool pause) {
+    XGamingDialog* dialog =
+        pause ? XGamingDialog::create(ENGINE_MENU_SELECTOR(StageScene::onEnterDialogHandler),
+                                      ENGINE_MENU_SELECTOR(StageScene::onExitDialogHandler), this, keys)
+              : XGamingDialog::create(ENGINE_MENU_SELECTOR(StageScene::onEnterDialogHandlerNOCotext),
+                                      ENGINE_MENU_SELECTOR(StageScene::onExitDialogHandlerNOCotext), this, keys);
+    if (!dialog) {
+        engine::logf(engine::LogLevel::Error, "StageScene", "story dialog not built: keys=%s", keys.c_str());
+        return;
+    }
+    if (m_pHud) {
+        m_pHud->addChild(dialog, 100);
+    } else {
+        // Nowhere to show it: ended at once, so the battle does not stay held.
+        dialog->showText(static_cast<int32_t>(dialog->getKeys().size()));
+    }
+}
+
+void StageScene::onEnterDialogHandler(engine::Ref*) {
+    m_bPausedForDialog = true;
+    if (getParent()) Tools::pauseAllChildren(getParent());
+}
+
+void StageScene::onExitDialogHandler(engine::Ref* sender) {
+    onExitDialogHandlerNOCotext(sender);
+}
+
+void StageScene::onEnterDialogHandlerNOCotext(engine::Ref*) {}
+
+void StageScene::onExitDialogHandlerNOCotext(engine::Ref*) {
+    // The battle stays held while another conversation waits to be shown.
+    if (!m_qPendingDialogs.empty() || !m_bPausedForDialog) return;
+    m_bPausedForDialog = false;
+    if (getParent()) Tools::resumeAllChildren(getParent());
+}
+
+void StageScene::onStoryDialogClosed() {
+    if (m_qPendingDialogs.empty() || XGamingDialog::liveCount() > 0) return;
+    const PendingDialog next = m_qPendingDialogs.front();
+    m_qPendingDialogs.pop_front();
+    openTextDialog(next.keys, next.pause);
 }
 
 void StageScene::addBoomAndBing(int32_t offerKind) {

@@ -5,6 +5,7 @@
 // a won level and unlocks the next step, hands the win and the loss to the HUD, revives the
 // hero, and tears the battle down.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <string>
@@ -130,8 +131,17 @@ public:
     // Places the good of drop point `number` (from 1) after `waitFrames`.
     void initDropPoint(int32_t number, int32_t waitFrames);
     // A story dialog over the keys `keys` ("," between them); `pause` holds the battle meanwhile.
+    // Conversations never overlap: one asked for while another shows waits for it to close.
     void showTextDialog(const std::string& keys, bool pause);
     static constexpr int kSkillOfferDepth = 2000000;
+    // Pause and resume the battle scene around a conversation; the NOCotext pair does nothing.
+    void onEnterDialogHandler(engine::Ref* sender);
+    void onExitDialogHandler(engine::Ref* sender);
+    void onEnterDialogHandlerNOCotext(engine::Ref* sender);
+    void onExitDialogHandlerNOCotext(engine::Ref* sender);
+    // Told by every conversation once it has gone: the next waiting one opens.
+    void onStoryDialogClosed();
+    size_t pendingDialogCount() const { return m_qPendingDialogs.size(); }
 
     // ---- skills and effects ----
     // A skill button's use was counted: 0 the bomb, 1 the freeze.
@@ -200,6 +210,7 @@ private:
     void stepHeroDepth();
     void stepArrow();
     void stepTeachingSp01s(float dt);
+    void openTextDialog(const std::string& keys, bool pause);
 
     Hero* m_pHero = nullptr;
     IOBuiledLay* m_pIOBuiledLay = nullptr;
@@ -215,4 +226,10 @@ private:
     BombSequence m_bomb;
     std::map<int32_t, AutoSkill> m_mAutoSkills{{0, {}}, {1, {}}, {2, {}}};
     std::function<void(char)> m_fStepProbe;
+    struct PendingDialog {
+        std::string keys;
+        bool pause = false;
+    };
+    std::deque<PendingDialog> m_qPendingDialogs;
+    bool m_bPausedForDialog = false;
 };

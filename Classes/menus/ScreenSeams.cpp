@@ -18,7 +18,6 @@ struct Openers {
     ScreenSeams::DialogOpener shop;
     ScreenSeams::DialogOpener wheel;
     ScreenSeams::DialogOpener account;
-    ScreenSeams::SpotlightOpener spotlight;
     ScreenSeams::ContentSelectObserver contentSelect;
     ScreenSeams::ViewItemObserver viewItem;
 };
@@ -68,11 +67,6 @@ void ScreenSeams::openAccountDialog(engine::Node* parent) {
     if (SignupView* dialog = SignupView::create()) dialog->show(parent);
 }
 
-void ScreenSeams::openSpotlight(const Spotlight& spotlight) {
-    if (openers().spotlight) return openers().spotlight(spotlight);
-    standIn("tutorial spotlight");
-}
-
 void ScreenSeams::setOfferPageOpener(OfferPageOpener opener) {
     openers().offerPage = std::move(opener);
 }
@@ -91,10 +85,6 @@ void ScreenSeams::setWheelDialogOpener(DialogOpener opener) {
 void ScreenSeams::setAccountDialogOpener(DialogOpener opener) {
     openers().account = std::move(opener);
 }
-void ScreenSeams::setSpotlightOpener(SpotlightOpener opener) {
-    openers().spotlight = std::move(opener);
-}
-
 void ScreenSeams::contentSelect(const std::string& type, const std::string& item) {
     FirebaseWrapper::LogFirebaseContentSelect(type, item);
     if (openers().contentSelect) openers().contentSelect(type, item);

@@ -1,6 +1,6 @@
 #pragma once
 // One opening point for each screen that the stock dialogs and the menus open: the offer page, the
-// settings, missions, account, shop and lucky-wheel dialogs and the tutorial spotlight. The built
+// settings, missions, account, shop and lucky-wheel dialogs. The built
 // ones open by default; for one not built yet a stand-in logs and closes at once, so every button
 // that leads there already works. Tests may install an opener of their own.
 #include <functional>
@@ -20,20 +20,6 @@ public:
     using OfferPageOpener = std::function<void(GeneralDialog* owner)>;
     // A dialog over a screen, added to parent at the depth given.
     using DialogOpener = std::function<void(engine::Node* parent, int depth)>;
-    // The tutorial spotlight over parent: lets through only touches on `highlighted`, shows the
-    // pointer frame at pointerPosition and darkens the screen around the area. The stand-in adds
-    // nothing (the tutorial step is not shown).
-    struct Spotlight {
-        engine::Node* parent = nullptr;
-        int depth = 0;
-        int tag = 0;
-        engine::Node* highlighted = nullptr;
-        std::string pointerFrame;
-        engine::Vec2 pointerPosition;
-        engine::Size darkSize;
-        engine::Vec2 darkCentre;
-    };
-    using SpotlightOpener = std::function<void(const Spotlight& spotlight)>;
     // Analytics of the screens here: content type and item of a button, and page time.
     using ContentSelectObserver = std::function<void(const std::string& type, const std::string& item)>;
     using ViewItemObserver = std::function<void(const std::string& page, int seconds)>;
@@ -45,7 +31,6 @@ public:
     static void openWheelDialog(engine::Node* parent, int depth);
     // The account dialog shows itself over parent at depth 1000.
     static void openAccountDialog(engine::Node* parent);
-    static void openSpotlight(const Spotlight& spotlight);
 
     static void setOfferPageOpener(OfferPageOpener opener);
     static void setSettingsDialogOpener(DialogOpener opener);
@@ -53,7 +38,6 @@ public:
     static void setShopDialogOpener(DialogOpener opener);
     static void setWheelDialogOpener(DialogOpener opener);
     static void setAccountDialogOpener(DialogOpener opener);
-    static void setSpotlightOpener(SpotlightOpener opener);
 
     // Sends to the analytics bridge and tells the observer, if any (tests).
     static void contentSelect(const std::string& type, const std::string& item);

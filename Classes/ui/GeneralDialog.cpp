@@ -4,6 +4,7 @@
 
 #include "state/GameTask.h"
 #include "app/MusicHelper.h"
+#include "battle/HelpShieldLayer.h"
 #include "menus/ScreenSeams.h"
 #include "ui/SpriteButton.h"
 #include "state/Tools.h"
@@ -160,16 +161,12 @@ bool GeneralDialog::initWhetherBuyGunDialog(engine::Ref* target, engine::SelMenu
 
     UISetLayerb* state = UISetLayerb::shared();
     if (state && !state->m_bStoreTeachingDone && !state->isThisTeachingComplete(kSpotlightTag)) {
-        ScreenSeams::Spotlight spot;
-        spot.parent = this;
-        spot.depth = 2147483647;
-        spot.tag = kSpotlightTag;
-        spot.highlighted = m_pLeftButton;
-        spot.pointerFrame = "jx_dianji.png";
-        spot.pointerPosition = engine::Vec2{135.5f, 188.0f};
-        spot.darkSize = engine::Size{507.0f, 254.0f};
-        spot.darkCentre = engine::Vec2{400.0f, 240.0f};
-        ScreenSeams::openSpotlight(spot);
+        // Only the buy button is reached until the store lesson is done.
+        if (HelpShieldLayer* shield = HelpShieldLayer::create()) {
+            shield->initLayer(m_pLeftButton, "jx_dianji.png", engine::Vec2{135.5f, 188.0f});
+            addChild(shield, 2147483647, kSpotlightTag);
+            shield->addDarkness(engine::Size{507.0f, 254.0f}, engine::Vec2{400.0f, 240.0f});
+        }
     }
     popIn();
     return true;

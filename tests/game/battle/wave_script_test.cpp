@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "DirectorFixture.h"
+#include "battle/XGamingDialog.h"
 #include "actors/Prop.h"
 #include "battle/DropPointInfo.h"
 #include "battle/EBasa.h"
@@ -205,6 +206,9 @@ TEST_F(WaveScriptTest, EachRuleSpawnsWhatItNames) {
 
     director->createASp01(0.0f, "dialog_1,2,3", 1, {0.0f, 0.0f});
     EXPECT_TRUE(logContains("StageScene", "story dialog: keys=1,2,3 pause=1")) << logText();
+    auto* talk = dynamic_cast<XGamingDialog*>(testsupport::findByClass(hud, "XGamingDialog"));
+    ASSERT_NE(talk, nullptr);
+    EXPECT_EQ(talk->getKeys(), (std::vector<std::string>{"1", "2", "3"}));
 
     clearLog();
     for (const char* nothing : {"tree", "pt_none", "dialog_", "drop_9", "drop_0"}) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "state/GameRecord.h"
+#include "battle/HelpShieldLayer.h"
 #include "ui/GeneralDialog.h"
 #include "ui/UILoadingi.h"
 #include "UiFixture.h"
@@ -178,22 +179,30 @@ TEST_F(StockDialogTest, BuyGunShowsBothPricesAtOnce) {
     EXPECT_EQ(d->getGemCounter()->getString(), "30");
     EXPECT_EQ(d->getCoinCounter()->getString(), "4500");
     EXPECT_EQ(d->getCoinCounter()->getAnchorPoint(), engine::Vec2(0, 1));
-    EXPECT_FALSE(logContains("tutorial spotlight")) << "a new game has the store tutorial done";
+    EXPECT_EQ(d->getChildByTag(102), nullptr) << "a new game has the store tutorial done";
 }
 
 TEST_F(StockDialogTest, BuyGunOpensTheSpotlightWhileTheStoreTutorialIsUndone) {
-    std::vector<ScreenSeams::Spotlight> spots;
-    ScreenSeams::setSpotlightOpener([&](const ScreenSeams::Spotlight& s) { spots.push_back(s); });
     m_state->m_bStoreTeachingDone = false;
     m_state->m_vTeachingComplete.clear();
     GeneralDialog* d = open();
     kForms[4].init(d, m_recorder);
-    ASSERT_EQ(spots.size(), 1u);
-    EXPECT_EQ(spots[0].tag, 102);
-    EXPECT_EQ(spots[0].parent, d);
-    EXPECT_EQ(spots[0].highlighted, d->getLeftButton());
-    EXPECT_EQ(spots[0].depth, 2147483647);
-    EXPECT_EQ(spots[0].pointerPosition, engine::Vec2(135.5f, 188));
+    auto* shield = dynamic_cast<HelpShieldLayer*>(d->getChildByTag(102));
+    ASSERT_NE(shield, nullptr);
+    EXPECT_EQ(shield->getZOrder(), 2147483647);
+    EXPECT_EQ(shield->highlightedCount(), 1u);
+    EXPECT_TRUE(shield->isHighlighted(d->getLeftButton()));
+    const engine::Node* hint = testsupport::findByFrame(shield, "jx_dianji.png");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->getPosition(), engine::Vec2(135.5f, 188));
+    tick(20);  // the dialog's pop-in
+    // Only the left button is reached: the right one and the empty screen are held.
+    press(d->getRightButton());
+    tap(20.0f, 20.0f);
+    EXPECT_EQ(m_recorder->count("second"), 0);
+    EXPECT_EQ(m_recorder->count("first"), 0);
+    press(d->getLeftButton());
+    EXPECT_EQ(m_recorder->count("first"), 1);
 }
 
 TEST_F(StockDialogTest, GunLockedShowsWhereTheGunUnlocks) {

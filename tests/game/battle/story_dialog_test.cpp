@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "BattleFixture.h"
+#include "battle/XGamingDialog.h"
+#include "battle/darklayerba.h"
+#include "engine/draw/LabelTTF.h"
+#include "engine/draw/Sprite.h"
+
+namespace {
+
+using battletest::StageTest;
+
+class StoryDialogTest : public StageTest {
+protected:
+    void SetUp() override {
+        StageTest::SetUp();
+        build();
+        stage->setm_nGameState(kGameStateRunning);
+        table = &state->m_dDialogTable;
+    }
+    XGamingDialog* shown() const {
+        return dynamic_cast<XGamingDialog*>(testsupport::findByClass(hud, "XGamingDialog"));
+    }
+    std::string line() const {
+        XGamingDialog* d = shown();
+        return d && d->getTextLabel() ? d->getTextLabel()->getString() : "";
+    }
+    std::string textOf(const char* key) const { return table->at(key).asValueMap().at("text").asString(); }
+    float clock() const { return director->getm_pdarklayerba()->getm_fHasRunTime(); }
+
+    const engine::ValueMap* table = nullptr;
+};
+
+TEST_F(StoryDialogTest, ThreeLinesOneTouchEachWhileTheBattleStandsStill) {
+    stage->showTextDialog("1,2,3", true);
+    XGamingDialog* d = shown();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->getZOrder(), 100);
+    const float waveClock = clock();
+    const engine::Vec2 heroAt = hero->getPosition();
+    // Sliding: touches are taken but do nothing.
+    tick(15);
+    tap(400.0f, 240.0f);
+    EXPECT_EQ(line(), "");
+    EXPECT_LT(d->getTopBar()->getPositionY(), 480.0f);
+    EXPECT_GT(d->getTopBar()->getPositionY(), XGamingDialog::kTopBarY);
+    tick(16);
+    EXPECT_EQ(d->getTopBar()->getPosition(), (engine::Vec2{400.0f, 406.0f}));
+    EXPECT_EQ(d->getBottomBar()->getPosition(), (engine::Vec2{400.0f, 74.0f}));
+    EXPECT_EQ(line(), textOf("1"));
+    // The battle stands still: wave clock, state and hero.
+    tick(30);
+    EXPECT_EQ(clock(), waveClock);
+    EXPECT_EQ(hero->getPosition(), heroAt);
+    EXPECT_TRUE(stage->isPaused());
+    tap(700.0f, 400.0f);
+    EXPECT_EQ(line(), textOf("2"));
+    tap(10.0f, 10.0f);
+    EXPECT_EQ(line(), textOf("3"));
+    tap(400.0f, 240.0f);
+    EXPECT_EQ(shown(), nullptr);
+    EXPECT_FALSE(stage->isPaused());
+    tick(2);
+    EXPECT_GT(clock(), waveClock);
+}
+
+TEST_F(StoryDialogTest, OneKeyEndsAtTheNextTouchAndPortraitRulesKeepWhatTheyDoNotName) {
+    stage->showTextDialog("1,3", false);
+    XGamingDialog* d = shown();
+    ASSERT_NE(d, nullptr);
+    EXPECT_FALSE(stage->isPaused());
+    tick(31);
+    // "1": the other speaker on the right.
+    EXPECT_TRUE(d->getPortrait()->isVisible());
+    EXPECT_EQ(d->getPortrait()->getPosition(), (engine::Vec2{589.5f, 230.5f}));
+    EXPECT_NE(testsupport::findByFrame(d, "touxiang_fxy.png"), nullptr);
+    // "3": player 3 and headPos 0 keep both.
+    tap(400.0f, 240.0f);
+    EXPECT_EQ(line(), textOf("3"));
+    EXPECT_EQ(d->getPortrait()->getPosition(), (engine::Vec2{589.5f, 230.5f}));
+    EXPECT_NE(testsupport::findByFrame(d, "touxiang_fxy.png"), nullptr);
+    tap(400.0f, 240.0f);
+    EXPECT_EQ(shown(), nullptr);
+
+    stage->showTextDialog("2", true);
+    tick(31);
+    EXPECT_EQ(line(), textOf("2"));
+    EXPECT_EQ(shown()->getPortrait()->getPosition(), (engine::Vec2{210.5f, 230.5f}));
+    EXPECT_NE(testsupport::findByFrame(shown(), "touxiang_1.png"), nullptr);
+    tap(400.0f, 240.0f);
+    EXPECT_EQ(shown(), nullptr);
+    EXPECT_FALSE(stage->isPaused());
+}
+
+TEST_F(StoryDialogTest, AKeyTheTableLacksIsSkippedWithALogLine) {
+    ASSERT_EQ(table->find("nokey"), nullptr);
+    stage->showTextDialog("nokey,2", true);
+    tick(31);
+    EXPECT_EQ(line(), textOf("2"));
+    EXPECT_TRUE(logContains("XGamingDialog", "no dialog line for key nokey")) << logText();
+    tap(400.0f, 240.0f);
+    EXPECT_EQ(shown(), nullptr);
+    // Only missing keys: the conversation ends when the bars arrive and the battle goes on.
+    stage->showTextDialog("nokey,gone", true);
+    EXPECT_TRUE(stage->isPaused());
+    tick(31);
+    EXPECT_EQ(shown(), nullptr);
+    EXPECT_FALSE(stage->isPaused());
+}
+
+TEST_F(StoryDialogTest, ConversationsWaitTheirTurnAndTheBattleResumesAfterTheLast) {
+    stage->showTextDialog("1", true);
+    stage->showTextDialog("2,3", true);
+    EXPECT_EQ(testsupport::findAllByClass(hud, "XGamingDialog").size(), 1u);
+    EXPECT_EQ(stage->pendingDialogCount(), 1u);
+    tick(31);
+    EXPECT_EQ(line(), textOf("1"));
+    tap(400.0f, 240.0f);
+    // The second opens as the first goes, and the battle stays held.
+    XGamingDialog* second = shown();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->getKeys(), (std::vector<std::string>{"2", "3"}));
+    EXPECT_TRUE(stage->isPaused());
+    const float waveClock = clock();
+    tick(31);
+    EXPECT_EQ(line(), textOf("2"));
+    EXPECT_EQ(clock(), waveClock);
+    tap(400.0f, 240.0f);
+    EXPECT_EQ(line(), textOf("3"));
+    EXPECT_TRUE(stage->isPaused());
+    tap(400.0f, 240.0f);
+    EXPECT_EQ(shown(), nullptr);
+    EXPECT_FALSE(stage->isPaused());
+    tick(2);
+    EXPECT_GT(clock(), waveClock);
+}
+
+TEST_F(StoryDialogTest, AWaveConversationWaitsForALessonOne) {
+    // A lesson's conversation does not hold the battle; the wave's opens after it, held.
+    XGamingDialog* lesson = XGamingDialog::create(nullptr, nullptr, nullptr, "4");
+    ASSERT_NE(lesson, nullptr);
+    hud->addChild(lesson, 1000);
+    stage->showTextDialog("5", true);
+    EXPECT_FALSE(stage->isPaused());
+    tick(31);
+    EXPECT_EQ(line(), textOf("4"));
+    tap(400.0f, 240.0f);
+    ASSERT_NE(shown(), nullptr);
+    EXPECT_TRUE(stage->isPaused());
+    tick(31);
+    EXPECT_EQ(line(), textOf("5"));
+    tap(400.0f, 240.0f);
+    EXPECT_EQ(shown(), nullptr);
+    EXPECT_FALSE(stage->isPaused());
+}
+
+}  // namespace
