@@ -17,7 +17,7 @@ protected:
         panel->setPosition(100.0f, 50.0f);
         m_base->addChild(panel);
         target = button({200.0f, 100.0f}, panel);
-        target->setAnchorPoint(engine::Vec2{0.0f, 0.0f});
+        target->setAnchorPoint(engine::Vec2{0.25f, 0.75f});
         other = button({650.0f, 400.0f});
         shieldParent = engine::Node::create();
         m_base->addChild(shieldParent, 100);
@@ -29,7 +29,7 @@ protected:
     }
     engine::Vec2 targetCentre() const {
         const engine::Size s = target->getContentSize();
-        return engine::Vec2{300.0f + s.width / 2, 150.0f + s.height / 2};
+        return engine::Vec2{300.0f + s.width / 4, 150.0f - s.height / 4};
     }
     void tapOther() { tap(650.0f, 400.0f); }
 
