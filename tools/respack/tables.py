@@ -229,7 +229,7 @@ DIALOG_LINES = {
     # The two lessons' conversations: "1,2,3" before the move lesson, "4,5,6" before the bomb one.
     "1": ("Wake up! The streets are full of them.", "2", "3"),
     "2": ("I hear you. Where do I go?", "1", "1"),
-    "3": ("Walk to the ring first, I will guide you from there.", "3", "0"),
+    "3": ("Walk to the ring first, I will guide you from there.", "2", "2"),
     "4": ("They have you surrounded!", "2", "2"),
     "5": ("Too many to shoot one by one.", "1", "1"),
     "6": ("Use the bomb, it clears the whole screen.", "2", "3"),

@@ -67,7 +67,13 @@ TEST_F(StoryDialogTest, ThreeLinesOneTouchEachWhileTheBattleStandsStill) {
 }
 
 TEST_F(StoryDialogTest, OneKeyEndsAtTheNextTouchAndPortraitRulesKeepWhatTheyDoNotName) {
-    stage->showTextDialog("1,3", false);
+    // A line that names neither speaker nor place.
+    engine::ValueMap keep;
+    keep.set("text", engine::Value("Keep going."));
+    keep.set("player", engine::Value("3"));
+    keep.set("headPos", engine::Value("0"));
+    state->m_dDialogTable.set("keep", engine::Value(keep));
+    stage->showTextDialog("1,keep", false);
     XGamingDialog* d = shown();
     ASSERT_NE(d, nullptr);
     EXPECT_FALSE(stage->isPaused());
@@ -76,9 +82,9 @@ TEST_F(StoryDialogTest, OneKeyEndsAtTheNextTouchAndPortraitRulesKeepWhatTheyDoNo
     EXPECT_TRUE(d->getPortrait()->isVisible());
     EXPECT_EQ(d->getPortrait()->getPosition(), (engine::Vec2{589.5f, 230.5f}));
     EXPECT_NE(testsupport::findByFrame(d, "touxiang_fxy.png"), nullptr);
-    // "3": player 3 and headPos 0 keep both.
+    // Player 3 and headPos 0 keep both.
     tap(400.0f, 240.0f);
-    EXPECT_EQ(line(), textOf("3"));
+    EXPECT_EQ(line(), "Keep going.");
     EXPECT_EQ(d->getPortrait()->getPosition(), (engine::Vec2{589.5f, 230.5f}));
     EXPECT_NE(testsupport::findByFrame(d, "touxiang_fxy.png"), nullptr);
     tap(400.0f, 240.0f);

@@ -159,13 +159,15 @@ std::string lineWith(const std::vector<std::string>& dump, const std::vector<std
     return {};
 }
 
-// A scripted drag on the move stick walks the hero; the knob follows the finger to the rim.
+// A scripted drag on the move stick walks the hero; the knob follows the finger to the rim. The level's
+// opening conversation holds the battle until a touch closes it.
 TEST_F(ShellProcessTest, ADragOnTheMoveStickWalksTheHero) {
     HostProcess run;
     ASSERT_TRUE(run.start(hosttest::javaShell(
         {"--resources", testsupport::resourcesDir(), "--writable", folder("walk"), "--fast", "--frames", "420",
          "--level", "0", "0", "0", "--dump-at", "290", "--dump-at", "390", "--script",
-         script("300 touch-began 1 120 95\n310 touch-moved 1 200 95\n400 touch-ended 1 200 95\n")})));
+         script("280 touch-began 2 400 300\n281 touch-ended 2 400 300\n"
+                "300 touch-began 1 120 95\n310 touch-moved 1 200 95\n400 touch-ended 1 200 95\n")})));
     ASSERT_EQ(run.wait(120s), 0) << run.out() << run.err();
     const std::vector<std::string> lines = run.outLines();
     const std::vector<std::string> before = dumpAt(lines, 290);
@@ -173,6 +175,7 @@ TEST_F(ShellProcessTest, ADragOnTheMoveStickWalksTheHero) {
     ASSERT_FALSE(before.empty()) << run.out();
     ASSERT_FALSE(during.empty()) << run.out();
     EXPECT_NE(lineWith(before, {"GameScene"}), "") << run.out();  // the fade-in is over
+    EXPECT_EQ(lineWith(before, {"XGamingDialog"}), "") << run.out();
     const std::string heroBefore = lineWith(before, {"Hero "});
     const std::string heroDuring = lineWith(during, {"Hero "});
     ASSERT_NE(heroBefore, "");
