@@ -148,6 +148,7 @@ bool HudLayer::init() {
     std::map<int, int> slots = UISetLayerb::shared()->m_mEquipGuns;
     changeGun(getDefaultGunID(slots));
     if (Hero* hero = battleHero()) hero->changeAction(hero->getm_eCurActionState(), hero->getm_eDirection(), true);
+    openLessonDialog();
     return true;
 }
 

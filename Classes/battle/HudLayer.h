@@ -232,6 +232,12 @@ public:
     void onGameFailedDialogChongShiPressed(engine::Ref* sender);
     void onGameWinDialogNextLevelPressed(engine::Ref* sender);
 
+    // The move lesson: its conversation opens as the HUD is built; its end puts up the pointers.
+    void openLessonDialog();
+    void onExitDialogHandler_ShowMOFENG1(engine::Ref* sender);
+    // The kill-one step is over: the pointers to the ammunition button.
+    void showReloadLessonPointers();
+
 protected:
     HudLayer() = default;
 

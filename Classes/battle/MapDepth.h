@@ -51,6 +51,14 @@ inline int32_t pickupForY(float y) {
     return static_cast<int32_t>(v);
 }
 
+// The lesson's pictures on the map: 2^31 - y - 100 in single precision, over the actors there.
+inline int32_t lessonForY(float y) {
+    const float v = 2147483648.0f - y - 100.0f;
+    if (std::isnan(v) || v >= 2147483648.0f) return kTop;
+    if (v <= -2147483648.0f) return INT32_MIN;
+    return static_cast<int32_t>(v);
+}
+
 // Decorations drawn under every actor, ordered by their "buh" (1 and up).
 inline int32_t underActors(int32_t buh) {
     return saturate(static_cast<int64_t>(buh) - kTop);

@@ -276,6 +276,17 @@ void StageScene::stepTeachingSp01s(float dt) {
     };
     if (m_nGameState == kGameStateTeachingKillASp01) {
         run(kTeachingSp01Tag);
+        // Shot: the lesson moves on to the reload.
+        auto* enemy = dynamic_cast<Sp01*>(m_pIOBuiledLay->getChildByTag(kTeachingSp01Tag));
+        if (enemy && enemy->getm_bRemove()) {
+            if (m_pSp01Boss) m_pSp01Boss->remvoeASp01(enemy);
+            if (m_pHud) {
+                m_pHud->removeChildByTag(HudLayer::kFireLessonArrowTag, true);
+                m_pHud->removeChildByTag(HudLayer::kFireLessonHintTag, true);
+            }
+            m_nGameState = kGameStateTeachingFillDanJia;
+            if (m_pHud) m_pHud->showReloadLessonPointers();
+        }
     } else {
         for (int tag = kTeachingBombSp01FirstTag; tag <= kTeachingBombSp01LastTag; ++tag) run(tag);
     }

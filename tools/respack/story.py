@@ -16,6 +16,12 @@ STORY_FRAMES = [
     ("touxiang_1.png", 160, 200),
     ("touxiang.png", 160, 200),
     ("touxiang_fxy.png", 160, 200),
+    # The move lesson's ring, hints and stick pointer.
+    ("quan_xuanzhong.png", 96, 48),
+    ("zi_tishi0fd3.png", 180, 32),
+    ("jiantou_yaogan.png", 40, 40),
+    ("jiantou_yaogan_zi.png", 160, 32),
+    ("zi_tishsai04.png", 180, 32),
 ]
 
 
