@@ -237,6 +237,10 @@ public:
     void onExitDialogHandler_ShowMOFENG1(engine::Ref* sender);
     // The kill-one step is over: the pointers to the ammunition button.
     void showReloadLessonPointers();
+    // The bomb lesson: its conversation and its ring of eight enemies; its end points at the bomb.
+    void onExitDialogHandler_ShowMOFENG2(engine::Ref* sender);
+    // The bomb did its work: the spotlight over gun slot 1.
+    void showGunLessonShield();
 
 protected:
     HudLayer() = default;

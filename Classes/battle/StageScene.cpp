@@ -288,7 +288,25 @@ void StageScene::stepTeachingSp01s(float dt) {
             if (m_pHud) m_pHud->showReloadLessonPointers();
         }
     } else {
-        for (int tag = kTeachingBombSp01FirstTag; tag <= kTeachingBombSp01LastTag; ++tag) run(tag);
+        bool cleared = false;
+        for (int tag = kTeachingBombSp01FirstTag; tag <= kTeachingBombSp01LastTag; ++tag) {
+            run(tag);
+            auto* enemy = dynamic_cast<Sp01*>(m_pIOBuiledLay->getChildByTag(tag));
+            if (!enemy || !enemy->getm_bRemove()) continue;
+            if (m_pSp01Boss) m_pSp01Boss->remvoeASp01(enemy);
+            if (enemy->getParent()) enemy->removeFromParentAndCleanup(true);
+            cleared = true;
+        }
+        // The first that the bomb took brings the machine-gun step.
+        if (cleared && m_nGameState == kGameStateTeachingBombKill) {
+            if (m_pHud) {
+                m_pHud->removeChildByTag(kTeachingBombPointerTag, true);
+                m_pHud->removeChildByTag(kTeachingBombPointerTag + 1, true);
+            }
+            m_nGameState = kGameStateTeachingUseJiQiang;
+            UISetLayerb::shared()->doCompleteTeachingType(112);
+            if (m_pHud) m_pHud->showGunLessonShield();
+        }
     }
 }
 

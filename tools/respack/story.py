@@ -22,6 +22,9 @@ STORY_FRAMES = [
     ("jiantou_yaogan.png", 40, 40),
     ("jiantou_yaogan_zi.png", 160, 32),
     ("zi_tishsai04.png", 180, 32),
+    # The bomb lesson's hint and the machine-gun step's.
+    ("zi_tishi0fd1.png", 180, 32),
+    ("jx_dianji.png", 64, 72),
 ]
 
 

@@ -5,8 +5,10 @@
 #include <cmath>
 
 #include "BattleFixture.h"
+#include "battle/HelpShieldLayer.h"
 #include "battle/XGamingDialog.h"
 #include "engine/draw/Sprite.h"
+#include "ui/SpriteButton.h"
 
 namespace {
 
@@ -106,6 +108,56 @@ TEST_F(MoveLessonFlowTest, TheKillBringsTheReloadStepWithItsPointers) {
     EXPECT_EQ(hint->getZOrder(), 101);
     EXPECT_EQ(hint->getPosition(), (engine::Vec2{607.0f, 166.0f}));
     EXPECT_NE(testsupport::findByFrame(hint, "zi_tishsai04.png"), nullptr);
+}
+
+class BombLessonFlowTest : public MoveLessonFlowTest {
+protected:
+    void SetUp() override {
+        StageTest::SetUp();
+        select(0, 0, 1);
+        state->m_vTeachingComplete = {111, 101, 102, 103, 104, 105, 106, 107, 108, 109};
+        build();
+    }
+};
+
+TEST_F(BombLessonFlowTest, EightEnemiesOnTheRingThenTheBombBringsTheShieldOverGunSlotOne) {
+    ASSERT_EQ(stage->getm_nGameState(), kGameStateTeachingBombKill);
+    ASSERT_NE(shown(), nullptr);
+    EXPECT_EQ(shown()->getKeys(), (std::vector<std::string>{"4", "5", "6"}));
+    for (int i = 0; i < 8; ++i) {
+        auto* enemy = dynamic_cast<Sp01*>(map->getChildByTag(1120 + i));
+        ASSERT_NE(enemy, nullptr) << i;
+        EXPECT_EQ(enemy->getKind(), kSp01Boy);
+        const float a = static_cast<float>(i) * 3.14159265f / 4.0f;
+        EXPECT_NEAR(enemy->getPositionX(), 685.0f + 120.0f * std::cos(a), 0.01f) << i;
+        EXPECT_NEAR(enemy->getPositionY(), 518.0f + 120.0f * std::sin(a), 0.01f) << i;
+        EXPECT_TRUE(director->getm_pSp01s()->containsObject(enemy));
+    }
+    talkThrough();
+    ASSERT_NE(hud->getChildByTag(1118), nullptr);
+    EXPECT_EQ(hud->getChildByTag(1118)->getRotation(), -90.0f);
+    ASSERT_NE(hud->getChildByTag(1119), nullptr);
+    EXPECT_EQ(hud->getChildByTag(1119)->getPosition(), (engine::Vec2{587.0f, 212.0f}));
+    tick(2);
+    EXPECT_EQ(stage->getm_nGameState(), kGameStateTeachingBombKill);
+
+    auto* first = dynamic_cast<Sp01*>(map->getChildByTag(1123));
+    first->setm_bRemove(true);
+    tick(1);
+    EXPECT_EQ(stage->getm_nGameState(), kGameStateTeachingUseJiQiang);
+    EXPECT_EQ(map->getChildByTag(1123), nullptr);
+    EXPECT_FALSE(director->getm_pSp01s()->containsObject(first));
+    EXPECT_NE(map->getChildByTag(1122), nullptr);
+    for (int tag : {1118, 1119}) EXPECT_EQ(hud->getChildByTag(tag), nullptr) << tag;
+    EXPECT_TRUE(state->isThisTeachingComplete(112));
+    EXPECT_FALSE(state->isThisTeachingComplete(110));
+    auto* shield = dynamic_cast<HelpShieldLayer*>(hud->getChildByTag(110));
+    ASSERT_NE(shield, nullptr);
+    EXPECT_EQ(shield->getZOrder(), 2147483647);
+    EXPECT_TRUE(shield->isHighlighted(hud->getm_pSecondGun()));
+    const engine::Node* hint = testsupport::findByFrame(shield, "jx_dianji.png");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->getPosition(), (engine::Vec2{345.5f, 126.0f}));
 }
 
 }  // namespace
