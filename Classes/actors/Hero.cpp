@@ -365,12 +365,13 @@ void Hero::startShootingLesson() {
         hud->removeChildByTag(kLessonStickHintTag, true);
     }
 
-    // The enemy to shoot comes from the pool of its kind, at the first entry point. A level whose
-    // waves pool no such enemy, a pooled enemy still on the map, or a map without entries sends
-    // none; the lesson goes on.
+    // The enemy to shoot comes from the pool of its kind, at the first entry point; a level whose
+    // waves pool no such enemy gets one made for the lesson. A pooled enemy still on the map or a
+    // map without entries sends none; the lesson goes on.
     Sp01Boss* director = stage->getm_pSp01Boss();
     Sp01Pool* pool = director ? director->getPool(kLessonEnemyKind) : nullptr;
-    Sp01* enemy = pool ? pool->getASp01() : nullptr;
+    const bool pooled = pool && pool->getm_pSp01s() && pool->getm_pSp01s()->count() > 0;
+    Sp01* enemy = pooled ? pool->getASp01() : (director ? Sp01::create(kLessonEnemyKind, 0.0f) : nullptr);
     if (enemy && !enemy->getParent() && map && !map->getm_pEntrys().empty()) {
         enemy->rebirth(0.0f, kLessonEnemyName);
         enemy->setPosition(map->getm_pEntrys().front());

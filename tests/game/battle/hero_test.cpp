@@ -474,12 +474,13 @@ TEST_F(MoveLessonTest, ArrivingSendsTheLessonsEnemyFromTheFirstEntry) {
 }
 
 TEST_F(MoveLessonTest, WithoutAnEnemyToSendTheLessonGoesOn) {
-    // The fixture's waves pool no enemy of the lesson's kind; a pooled one still on the map is
-    // not sent twice.
+    // The fixture's waves pool no enemy of the lesson's kind: one is made for it. A pooled one
+    // still on the map is not sent twice.
     for (bool pooled : {false, true}) {
         stage->setm_nGameState(kGameStateTeachingMove);
         clearLog();
         if (pooled) {
+            if (engine::Node* made = map->getChildByTag(StageScene::kTeachingSp01Tag)) made->removeFromParent();
             director->addASp01ToPool(kSp01Girl);
             Sp01* busy = director->getPool(kSp01Girl)->getASp01();
             map->addChild(busy);
@@ -488,8 +489,16 @@ TEST_F(MoveLessonTest, WithoutAnEnemyToSendTheLessonGoesOn) {
         hero->changeAction(kHeroWalk, 3, false);
         tick(1);
         EXPECT_EQ(stage->getm_nGameState(), kGameStateTeachingKillASp01) << pooled;
-        EXPECT_EQ(map->getChildByTag(StageScene::kTeachingSp01Tag), nullptr) << pooled;
-        EXPECT_TRUE(logContains("Hero", "move lesson: no enemy of kind 3")) << pooled;
+        auto* sent = dynamic_cast<Sp01*>(map->getChildByTag(StageScene::kTeachingSp01Tag));
+        if (pooled) {
+            EXPECT_EQ(sent, nullptr);
+            EXPECT_TRUE(logContains("Hero", "move lesson: no enemy of kind 3")) << pooled;
+        } else {
+            ASSERT_NE(sent, nullptr);
+            EXPECT_EQ(sent->getKind(), kSp01Girl);
+            EXPECT_EQ(sent->getPosition(), map->getm_pEntrys().front());
+            EXPECT_TRUE(director->getm_pSp01s()->containsObject(sent));
+        }
     }
 }
 
