@@ -444,9 +444,13 @@ void Sp01::animationDone(MigSpriteNode* /*node*/) {
         case kSp01StateSplit:
             findHero(false);
             changeAction(kSp01StateWalk, m_eDirection, true);
+            wanderAfterSplit();
+            break;
+        case kSp01StateGetUp:
+            splitThirdBoss();
             break;
         default:
-            break;  // the get-up clip's split is the third boss's behaviour
+            break;
     }
 }
 
@@ -672,27 +676,6 @@ void Sp01::changeTo_Die() {
     }
     playStateClip(kSp01StateDie, m_eDirection);
     if (m_pLightCircle) m_pLightCircle->setVisible(false);
-}
-
-// Steering, knock-back and the bosses' phases are the behaviour's; until it is in, an enemy
-// attacks a hero within reach and otherwise stands.
-void Sp01::findHero(bool /*blocked*/) {}
-void Sp01::checkMoveBack(float /*dt*/) {}
-void Sp01::ai_normal(float /*dt*/) {
-    if (m_eCurActionState == kSp01StateWalk) {
-        if (bHurtHero()) changeAction(kSp01StateAttack, m_eDirection, true);
-    } else if (m_eCurActionState == kSp01StateAttack) {
-        if (!bHurtHero()) changeAction(kSp01StateWalk, m_eDirection, false);
-    }
-}
-void Sp01::ai_big_guard(float dt) {
-    ai_normal(dt);
-}
-void Sp01::ai_big_teacher(float dt) {
-    ai_normal(dt);
-}
-void Sp01::ai_big_spTeacher(float dt) {
-    ai_normal(dt);
 }
 
 void Sp01::initMoveBackFromGun(float radians, float frames, float speed) {

@@ -215,13 +215,37 @@ protected:
     void dieNormally(int32_t source);
     void dieAsBoss();
 
-    // The per-frame behaviour by kind (steering and the bosses fill in here).
+    // The per-frame behaviour by kind.
     virtual void findHero(bool blocked);
     virtual void checkMoveBack(float dt);
     virtual void ai_normal(float dt);
     virtual void ai_big_guard(float dt);
     virtual void ai_big_teacher(float dt);
     virtual void ai_big_spTeacher(float dt);
+    void do_walk(float dt);
+    void do_attack();
+    // One step toward the target or along a wander; walls and map edges are never entered.
+    void moveToNext(float dt);
+    void initMove(const engine::Vec2& point);
+    void changeActionToNext(const engine::Vec2& target);
+    // The facing (4-7) of a heading, then the current state's clip for it.
+    void changeDir(float radians);
+    // The heading back into [-pi, pi].
+    void checkRadians();
+    // Wanders `frames` frames (-1 keeps the count), turning by up to `spread` to the turn side.
+    void initSleepWalking(int32_t frames, float spread);
+    bool isCollideWall(const engine::Vec2& point) const;
+    bool isGoOut(const engine::Vec2& point) const;
+    // A point 10 to 10 + spread px from `centre` outside the people walls, within 500 tries.
+    bool getARandomPointArroundSp01NotInCollides(const engine::Vec2& centre, engine::Vec2* out, float spread) const;
+    void setHeading(float radians);
+    bool isHeldStill() const;
+    // Makes overlapping enemies skip a step or turn a little.
+    void pushCrowd();
+    void refreshAttackBox();
+    std::string nameWithId(const char* format) const;
+    void splitThirdBoss();
+    void wanderAfterSplit();
 
     int32_t m_ePreActionState = kSp01StateUnarmed;
     int32_t m_eCurActionState = kSp01StateUnarmed;

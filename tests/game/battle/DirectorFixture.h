@@ -78,6 +78,7 @@ struct MapPlan {
     engine::Vec2 hero{640.0f, 320.0f};
     std::vector<MapObject> turrets;     // "paota_point" when any
     std::vector<MapObject> dropPoints;  // "drop_point" when any
+    std::vector<MapObject> peopleWalls; // "collide_people" boxes
 };
 
 inline std::string tmxText(const MapPlan& plan) {
@@ -108,7 +109,7 @@ inline std::string tmxText(const MapPlan& plan) {
                     "\" tilewidth=\"32\" tileheight=\"32\">\n";
     s += group("entry", entries);
     s += group("hero", {{"out1", plan.hero.x, plan.hero.y, {}}});
-    s += group("collide_people", {});
+    s += group("collide_people", plan.peopleWalls);
     s += group("collide_bullet", {});
     if (!plan.turrets.empty()) s += group("paota_point", plan.turrets);
     if (!plan.dropPoints.empty()) s += group("drop_point", plan.dropPoints);
