@@ -118,7 +118,7 @@ ENEMY_KIND_KEYS = {
 }
 VARIANTS = 4  # "<key>_1" .. "<key>_4": tougher with each variant; variant 4 of a common kind is elite
 
-# kind key: hp, hurt to hero, move speed (px/s), coin drop (chance %, min, max), gem drop (chance %, min, max)
+# kind key: hp, hurt to hero, move speed (px/s; the table holds px a frame), coin drop (chance %, min, max), gem drop (chance %, min, max)
 _ENEMY_BASE = {
     "chef": (60, 4, 55, (40, 1, 3), (3, 1, 1)),
     "dama": (50, 3, 50, (40, 1, 3), (3, 1, 1)),
@@ -152,7 +152,7 @@ def _enemy_entry(key: str, variant: int) -> dict:
         "jiatelin": 0,
         "hp": round(hp * grow),
         "hurtHPToHero": _r(hurt * (1 + 0.25 * (variant - 1)), 2),
-        "moveSpeed": _r(speed * (1 + 0.05 * (variant - 1)), 2),
+        "moveSpeed": _r(speed / 60 * (1 + 0.05 * (variant - 1)), 2),
     }
     if variant == VARIANTS and key not in BOSS_KEYS and key != "zhizhu":
         entry["balight"] = 1

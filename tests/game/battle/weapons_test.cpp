@@ -590,6 +590,9 @@ TEST_F(WeaponTest, APelletKnocksEachEnemyBackOnceAndATurretNever) {
     buildArena();
     SpyEnemy* a = addEnemy({300.0f, 300.0f});
     SpyEnemy* b = addEnemy({330.0f, 300.0f});
+    // Held still, so their own update does not use up the knock-back before it is counted.
+    a->setm_bPauseUpdate(true);
+    b->setm_bPauseUpdate(true);
     SpyTurret* t = addTurret("pt_a", {360.0f, 300.0f});
     engine::Random::script({98});  // the longest life: 11 frames
     Bullet* pellet = shoot(kBulletPellet, {275.0f, 300.0f}, 0.0f, 10.0f);
