@@ -222,6 +222,8 @@ protected:
     virtual void ai_big_guard(float dt);
     virtual void ai_big_teacher(float dt);
     virtual void ai_big_spTeacher(float dt);
+
+public:
     void do_walk(float dt);
     void do_attack();
     // One step toward the target or along a wander; walls and map edges are never entered.
@@ -238,6 +240,8 @@ protected:
     bool isGoOut(const engine::Vec2& point) const;
     // A point 10 to 10 + spread px from `centre` outside the people walls, within 500 tries.
     bool getARandomPointArroundSp01NotInCollides(const engine::Vec2& centre, engine::Vec2* out, float spread) const;
+
+protected:
     void setHeading(float radians);
     bool isHeldStill() const;
     // Makes overlapping enemies skip a step or turn a little.

@@ -20,22 +20,6 @@ using battletest::MapPlan;
 
 constexpr float kDt = 1.0f / 60.0f;
 
-// The protected steering calls, for driving one piece at a time.
-class Steer : public Sp01 {
-public:
-    using Sp01::changeDir;
-    using Sp01::checkRadians;
-    using Sp01::findHero;
-    using Sp01::getARandomPointArroundSp01NotInCollides;
-    using Sp01::initSleepWalking;
-    using Sp01::isCollideWall;
-    using Sp01::isGoOut;
-    using Sp01::moveToNext;
-};
-Steer* steer(Sp01* e) {
-    return static_cast<Steer*>(e);
-}
-
 class SteeringTest : public battletest::EnemyTest {
 protected:
     // Pools every kind on the plan's map; the hero at its point (640, 320).
@@ -84,13 +68,13 @@ TEST_F(SteeringTest, AHeadingFacesItsQuadrant) {
                          Case{180.0f, 5}, Case{-180.0f, 5}, Case{-135.0f, 4}, Case{-91.0f, 4}, Case{405.0f, 7}}) {
         SCOPED_TRACE(c.degrees);
         e->setm_eDirection(c.facing == 4 ? 5 : 4);
-        steer(e)->changeDir(-c.degrees / 57.29578f);
+        e->changeDir(-c.degrees / 57.29578f);
         EXPECT_EQ(e->getm_eDirection(), c.facing);
     }
     // Straight up the screen faces up-right, straight down down-right.
-    steer(e)->changeDir(static_cast<float>(M_PI / 2));
+    e->changeDir(static_cast<float>(M_PI / 2));
     EXPECT_EQ(e->getm_eDirection(), 6);
-    steer(e)->changeDir(static_cast<float>(-M_PI / 2));
+    e->changeDir(static_cast<float>(-M_PI / 2));
     EXPECT_EQ(e->getm_eDirection(), 7);
 }
 
@@ -105,7 +89,7 @@ TEST_F(SteeringTest, CheckRadiansWrapsPastPi) {
                          Case{-3.2f, -3.2f + 6.2831853f}, Case{-3.14159274f, -3.14159274f}, Case{1.0f, 1.0f}}) {
         SCOPED_TRACE(c.in);
         e->setm_fRadians(c.in);
-        steer(e)->checkRadians();
+        e->checkRadians();
         EXPECT_FLOAT_EQ(e->getm_fRadians(), c.out);
     }
 }
@@ -271,7 +255,7 @@ TEST_F(SteeringTest, TheMapEdgesAreOutside) {
                          Case{{w, 10.0f}, false}, Case{{10.0f, h + 0.1f}, true}, Case{{10.0f, h}, false},
                          Case{{10.0f, -0.1f}, true}, Case{{10.0f, 0.0f}, false}}) {
         SCOPED_TRACE(c.p.x * 1000 + c.p.y);
-        EXPECT_EQ(steer(e)->isGoOut(c.p), c.out);
+        EXPECT_EQ(e->isGoOut(c.p), c.out);
     }
 }
 
@@ -329,11 +313,11 @@ TEST_F(SteeringTest, TheFirstBossIsBlockedByAWallAcrossItsWay) {
     for (int i = 0; i < 600; ++i) b->update(kDt);
     // Its square's right edge never crosses into the wall.
     EXPECT_LT(b->getPositionX() + 16.0f, 400.0f);
-    EXPECT_TRUE(steer(b)->isCollideWall({385.0f, 320.0f}));
-    EXPECT_FALSE(steer(b)->isCollideWall({383.0f, 320.0f}));
+    EXPECT_TRUE(b->isCollideWall({385.0f, 320.0f}));
+    EXPECT_FALSE(b->isCollideWall({383.0f, 320.0f}));
     Sp01* c = walker("chef_1", {370.0f, 320.0f}, 0.0f);
-    EXPECT_FALSE(steer(c)->isCollideWall({385.0f, 320.0f}));
-    EXPECT_TRUE(steer(c)->isCollideWall({400.0f, 320.0f}));
+    EXPECT_FALSE(c->isCollideWall({385.0f, 320.0f}));
+    EXPECT_TRUE(c->isCollideWall({400.0f, 320.0f}));
 }
 
 TEST_F(SteeringTest, TheSecondBossSummonsNineteenSpidersASecondApartAndTurnsBackWhenNoneIsLeft) {
