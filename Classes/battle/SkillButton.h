@@ -34,6 +34,7 @@ public:
     virtual SillButtonID getm_nID() const { return m_nID; }
     virtual void setm_nID(SillButtonID id) { m_nID = id; }
 
+    using engine::Node::init;
     bool init(float unused, const std::string& stencil_file_name, const std::string& button_normal_name,
               const std::string& button_click_name, SillButtonID id);
     void skillClickCallBack(engine::Ref* sender);

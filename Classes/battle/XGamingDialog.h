@@ -27,6 +27,7 @@ public:
     ~XGamingDialog() override;
 
     // ---- own operations ----
+    using DiTranslation::init;
     virtual bool init(engine::SelMenuHandler enterHandler, engine::SelMenuHandler exitHandler,
                       engine::Ref* target, const std::string& keys);
 
