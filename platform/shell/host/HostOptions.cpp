@@ -104,6 +104,15 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options
             out = args[++i];
             return true;
         };
+        // The next value as a frame number, with the option named in the refusal.
+        auto frameValue = [&](int64_t& frame) {
+            std::string text;
+            if (!value(text)) return false;
+            std::string why;
+            if (readFrame(text, frame, why)) return true;
+            error = arg + ": " + why + ", not \"" + text + "\"";
+            return false;
+        };
         std::string text;
         if (arg == "--help" || arg == "-h") {
             options.help = true;
@@ -112,26 +121,16 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options
         } else if (arg == "--verbose") {
             options.verbose = true;
         } else if (arg == "--frames" || arg == "--dump-at") {
-            if (!value(text)) return false;
             int64_t frame = 0;
-            std::string why;
-            if (!readFrame(text, frame, why)) {
-                error = arg + ": " + why + ", not \"" + text + "\"";
-                return false;
-            }
+            if (!frameValue(frame)) return false;
             if (arg == "--frames") {
                 options.frames = frame;
             } else {
                 options.dumpAt.insert(frame);
             }
         } else if (arg == "--snapshot-at") {
-            if (!value(text)) return false;
             int64_t frame = 0;
-            std::string why;
-            if (!readFrame(text, frame, why)) {
-                error = "--snapshot-at: " + why + ", not \"" + text + "\"";
-                return false;
-            }
+            if (!frameValue(frame)) return false;
             std::string file;
             if (!value(file) || file.empty()) {
                 error = "--snapshot-at needs a frame and a file name";
