@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "battle/LoadingLayer.h"
-#include "menus/PlaceholderScreens.h"
 #include "menus/UIBigLevelLayer.h"
 #include "menus/UILittleLevelLayer.h"
 #include "menus/UIMainMenuLayer.h"
+#include "shop/UIStoreLayer.h"
 #include "state/UISetLayerb.h"
 #include "engine/core/Director.h"
 #include "engine/system/Log.h"
@@ -18,8 +18,7 @@ namespace {
 
 constexpr float kFadeSeconds = 0.4f;
 
-// The screens of the road. A screen that has not landed yet is its placeholder: replace the
-// placeholder with the real class here when it lands.
+// The screens of the road.
 engine::Layer* makeMainMenu() {
     return UIMainMenuLayer::create();
 }
@@ -33,7 +32,7 @@ engine::Layer* makeLoading() {
     return LoadingLayer::create();
 }
 engine::Scene* makeStoreScene() {
-    return placeholder::UIStoreLayer::scene();
+    return UIStoreLayer::scene();
 }
 
 std::vector<std::string> s_builtScreens;

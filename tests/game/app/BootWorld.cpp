@@ -7,7 +7,6 @@
 #include "app/FirebaseWrapper.h"
 #include "state/GameTask.h"
 #include "app/MusicHelper.h"
-#include "menus/PlaceholderScreens.h"
 #include "cloud/PlayfabHelper.h"
 #include "state/UISetLayerb.h"
 #include "backend/Settings.h"
@@ -36,7 +35,6 @@ void resetGame() {
     platform::CredentialStore::setShared(std::make_unique<platform::MemoryCredentialStore>());
     platform::JniSupport::setJavaVM(nullptr);
     FirebaseWrapper::resetReady();
-    placeholder::resetSetUpCounts();
     UISetLayerb::clearRouterBuiltScreens();
     engine::AudioEngine::reset();
     engine::SpriteFrameCache::destroyInstance();
