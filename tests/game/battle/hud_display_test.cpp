@@ -805,9 +805,12 @@ TEST_F(HudDisplayTest, ASlotPressTakesItsGunAndAnEmptySlotChangesNothing) {
 TEST_F(HudDisplayTest, ABoughtGunGoesIntoTheFirstSlotPressedAndTheGameSaves) {
     startRunning();
     // The prompt takes the touches and hands them to the four gun buttons.
-    auto* prompt = BuyGunGiftReplaceGun::create();
-    prompt->addDelegate(hud->getm_pFirstGun(), hud->getm_pSecondGun(), hud->getm_pThirdGun(), hud->getm_pFourGun(),
-                        nullptr);
+    auto* prompt = BuyGunGiftReplaceGun::create(1800);
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(prompt->getShopIndex(), 1800);
+    for (auto* button : {hud->getm_pFirstGun(), hud->getm_pSecondGun(), hud->getm_pThirdGun(), hud->getm_pFourGun()}) {
+        EXPECT_TRUE(prompt->hasDelegate(button));
+    }
     hud->addChild(prompt, 3000);
     state->setm_pBuyGunGiftReplaceGun(prompt);
     Tools::pauseAllChildren(hud->getParent());
