@@ -9,6 +9,7 @@ writer checks every name against the tables and stops the build when they disagr
 Also the decoration sheet, the loading screen's pictures, and the battle frames of the actors'
 prompts and the off-screen-enemy arrow, merged into the in-battle sheet the router loads.
 """
+import math
 from pathlib import Path
 from xml.sax.saxutils import quoteattr
 
@@ -34,6 +35,22 @@ CHAPTER_KINDS = [
     ["boy_max", "police_max", "zombie_max", "worker_max", "zombie"],
 ]
 CHAPTER_BOSS = ["boss01", "boss2", "boss03", "boss01", "boss2", "boss03"]
+
+# The lessons of levels 1-1 and 1-2 work at fixed map points: the move lesson's target ring, and
+# the bomb lesson's ring of eight enemies. No wall may stand on them.
+MOVE_LESSON_KIND = 3  # the move lesson takes its enemy from the pool of this kind
+LESSON_POINTS = {
+    (1, 1): [(1080.0, 455.0)],
+    (1, 2): [(685.0 + 120.0 * math.cos(i * math.pi / 4), 518.0 + 120.0 * math.sin(i * math.pi / 4))
+             for i in range(8)],
+}
+LESSON_CLEARANCE = TILE // 2  # an enemy's half width: its body clear of the wall too
+
+
+def covers(o, point, margin: int = 0) -> bool:
+    """Whether the rectangle object o, grown by margin on every side, holds the point."""
+    x, y = point
+    return o.x - margin <= x <= o.x + o.w + margin and o.y - margin <= y <= o.y + o.h + margin
 
 
 class _Rand:
@@ -123,7 +140,10 @@ def level_plan(chapter: int, level: int) -> dict:
     people = [Obj("wall", x, y, 192, 128) for x, y in blocks]
     bullets = [Obj("wall", x, y, 192, 128) for x, y in blocks]
     people.append(Obj("lowwall", cx - 64, cy - 200, 128, 32))
-    bullets.append(Obj("fence", cx - 64, cy + 168, 128, 32))
+    fence = Obj("fence", cx - 64, cy + 168, 128, 32)
+    if any(covers(fence, p, LESSON_CLEARANCE) for p in LESSON_POINTS.get((chapter, level), [])):
+        fence.x = cx + 96  # beside the lesson's points rather than on them
+    bullets.append(fence)
 
     drops = []
     for i, good in enumerate(DROP_GOODS):
@@ -151,7 +171,7 @@ def level_plan(chapter: int, level: int) -> dict:
     groups += [("entry", entries), ("hero", hero), ("collide_people", people), ("collide_bullet", bullets)]
     if turrets:
         groups.append(("paota_point", turrets))
-    return {"width": width, "height": height, "groups": groups, "drops": len(drops),
+    return {"width": width, "height": height, "groups": groups, "drops": len(drops), "walls": people + bullets,
             "turrets": [t.name for t in turrets], "turret_tables": [t.props["plist"] for t in turrets]}
 
 
@@ -217,6 +237,22 @@ def check_level(chapter: int, level: int, plan: dict, script: dict) -> None:
                         raise SystemExit(f"{where}: spawn name {name} matches no rule")
 
 
+def check_lessons(chapter: int, level: int, plan: dict, script: dict) -> None:
+    """The move lesson's level pools an enemy of the lesson's kind, and no wall of a lesson level
+    stands on a lesson point."""
+    where = f"level {chapter}{level}"
+    if (chapter, level) == (1, 1):
+        names = [name for w in range(1, script["waveNum"] + 1) for line in script[f"wave{w}"]["timelines"]
+                 for q in range(1, script["outNum"] + 1) for name in line.get(f"out{q}", {}).get("duilie", [])]
+        if not any(kind_of_spawn_name(name) == MOVE_LESSON_KIND for name in names):
+            raise SystemExit(f"{where}: no spawn name of kind {MOVE_LESSON_KIND} for the move lesson")
+    for point in LESSON_POINTS.get((chapter, level), []):
+        for wall in plan["walls"]:
+            if covers(wall, point, LESSON_CLEARANCE):
+                raise SystemExit(f"{where}: wall {wall.name} at ({wall.x}, {wall.y}) stands on the lesson "
+                                 f"point ({point[0]:.1f}, {point[1]:.1f})")
+
+
 def decoration_frames() -> dict:
     frames = {}
     for i, name in enumerate(DECORATIONS_UNDER + DECORATIONS_OVER):
@@ -260,6 +296,7 @@ def write(out: Path) -> None:
             plan = level_plan(chapter, level)
             script = waves(chapter, level, plan)
             check_level(chapter, level, plan, script)
+            check_lessons(chapter, level, plan, script)
             write_text(out, f"map/level{chapter}{level}.tmx", tmx_text(plan["width"], plan["height"], plan["groups"]))
             write_text(out, f"out/out{chapter}{level}.plist", plist(script))
     # The loading screen: picture, the bar strip (scrolled sideways while it fills) and the tips.
