@@ -179,7 +179,10 @@ SPAWN_NAMES = [f"{key}_{v}" for key in ENEMY_KIND_KEYS for v in range(1, VARIANT
 ENEMY_INFO = {name: _enemy_entry(name.rsplit("_", 1)[0], int(name.rsplit("_", 1)[1])) for name in SPAWN_NAMES}
 ENEMY_INFO.update({name: _turret_entry(i + 1) for i, name in enumerate(TURRET_NAMES)})
 # The lessons re-arm their enemies under these two names: the move lesson's target, the bomb lesson's ring.
-ENEMY_INFO.update({"boy_10": _enemy_entry("boy", 10), "boy_0": _enemy_entry("boy", 0)})
+# The move lesson refuses the ammunition button until its enemy is dead, so the target falls to two
+# pistol shots, well inside the first magazine.
+ENEMY_INFO.update({"boy_10": dict(_enemy_entry("boy", 1), hp=2 * _FAMILY["shouqiang"]["hurt"]),
+                   "boy_0": _enemy_entry("boy", 0)})
 
 
 def kind_of_spawn_name(name: str):
