@@ -186,6 +186,34 @@ TEST_F(ShellProcessTest, ADragOnTheMoveStickWalksTheHero) {
     EXPECT_NE(lineWith(during, {"pos=173,95", "frame=n_shoubing_L02.png"}), "") << run.out();
 }
 
+// A save whose tutorials lack the move lesson starts level 1-1 as that lesson; the touch script beside
+// the save plays it through (the ring, the shooting step, the reload), and the save then lists it done.
+TEST_F(ShellProcessTest, TheMoveLessonPlayedFromItsSaveIsRecordedInTheSave) {
+    const std::string lessons = testsupport::fixturesDir() + "/state/lessons";
+    const std::string run_folder = folder("lesson");
+    std::filesystem::copy_file(lessons + "/emberfold_db", run_folder + "/emberfold_db");
+    HostProcess run;
+    ASSERT_TRUE(run.start(hosttest::javaShell(
+        {"--resources", testsupport::resourcesDir(), "--writable", run_folder, "--fast", "--frames", "1400", "--level",
+         "0", "0", "0", "--dump-at", "240", "--dump-at", "1399", "--script", lessons + "/move_lesson_script.txt"})));
+    ASSERT_EQ(run.wait(180s), 0) << run.out() << run.err();
+    const std::vector<std::string> lines = run.outLines();
+    const std::vector<std::string> ring = dumpAt(lines, 240);
+    const std::vector<std::string> end = dumpAt(lines, 1399);
+    ASSERT_FALSE(ring.empty()) << run.out();
+    ASSERT_FALSE(end.empty()) << run.out();
+    // The lesson ran: its ring lay on the map once its conversation had closed.
+    EXPECT_NE(lineWith(ring, {"tag=1111 ", "frame=quan_xuanzhong.png"}), "") << run.out();
+    // And ended: none of its pointers is left.
+    for (int tag = 1111; tag <= 1117; ++tag)
+        EXPECT_EQ(lineWith(end, {"tag=" + std::to_string(tag) + " "}), "") << tag;
+    ASSERT_TRUE(loadSave(run_folder));
+    UISetLayerb* saved = UISetLayerb::shared();
+    EXPECT_TRUE(saved->isThisTeachingComplete(111));
+    EXPECT_FALSE(saved->isThisTeachingComplete(112));
+    EXPECT_FALSE(saved->isThisTeachingComplete(110));
+}
+
 // Two devices on one account: while the first plays a battle, the second uploads its progress; the
 // first shows "Login from another device." and, once it is closed, ends at once without saving.
 TEST_F(ShellProcessTest, ANewerCopyFromAnotherDeviceEndsTheBattleWithoutSaving) {
