@@ -18,6 +18,8 @@
 #include "engine/system/Process.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Touch.h"
+#include "engine/system/Clock.h"
+#include "engine/system/Random.h"
 #include "jni/JniSupport.h"
 #include "jni/Renderer.h"
 #if __has_include("backend/Settings.h")
@@ -112,6 +114,7 @@ int DesktopHost::configure(const std::vector<std::string>& args) {
     m_nextEvent = 0;
     m_frame = 0;
     m_exitCode.reset();
+    m_bot.reset();
     if (!m_processEnd) m_processEnd = endProcess;
     if (!parseHostOptions(args, m_options, error)) {
         std::fprintf(stderr, "host: %s\n%s", error.c_str(), hostUsage());
@@ -179,6 +182,13 @@ int DesktopHost::configure(const std::vector<std::string>& args) {
     // The game ends itself after some messages, at once and without saving, as on a phone.
     engine::setExitHook([this](int code) { endNow(code); });
     installStopSignals();
+    if (m_options.autoplay) {
+        // One seed, one battle: the fire gate and the boot's seed read the clock, so it moves
+        // only by whole frames from a whole second.
+        engine::Clock::useSystem();
+        engine::Clock::setFixed(engine::Clock::unixTime(), 0, 0);
+        m_bot = std::make_unique<BattleBot>(m_options.level, m_options.seed);
+    }
     return 0;
 }
 
@@ -199,9 +209,22 @@ bool DesktopHost::runFrame() {
 
 int DesktopHost::beforeFrame() {
     if (m_exitCode || g_stopSignal != 0) return kStop;
-    if (m_options.frames >= 0 && m_frame >= m_options.frames) return kStop;
+    if (m_options.frames >= 0 && m_frame >= m_options.frames) {
+        // A battle the bot has not finished is never a result.
+        if (m_bot && !m_exitCode) {
+            std::fprintf(stderr, "host: autoplay: the battle of level %s has not ended within %lld frames\n",
+                         m_bot->levelName().c_str(), static_cast<long long>(m_options.frames));
+            m_exitCode = 1;
+        }
+        return kStop;
+    }
     engine::Director* director = engine::Director::existingInstance();
     if (director && director->hasEnded() && m_frame > 0) return kStop;
+    if (m_bot) {
+        // The boot has seeded from the clock by now; from here on the seed decides.
+        if (m_frame == 0) engine::Random::seed(m_options.seed);
+        if (m_frame > 0) engine::Clock::advance(1.0 / 60.0);
+    }
     int flags = 0;
     while (m_nextEvent < m_events.size() && m_events[m_nextEvent].frame <= m_frame) {
         const ScriptEvent& event = m_events[m_nextEvent++];
@@ -225,6 +248,14 @@ int DesktopHost::beforeFrame() {
             case ScriptEvent::Kind::ContextLost:
                 flags |= kContextLost;
                 break;
+        }
+    }
+    if (m_bot) {
+        m_bot->beforeFrame(m_frame);
+        if (m_bot->result()) {
+            printLine(*m_bot->result());
+            engine::exitProcess(0);
+            return kStop;
         }
     }
     return flags;

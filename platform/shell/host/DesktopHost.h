@@ -3,10 +3,12 @@
 // deliver before each frame, and lets it print dumps and the exit line.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "BattleBot.h"
 #include "HostOptions.h"
 
 namespace engine {
@@ -54,6 +56,8 @@ public:
     static int stopSignal();
 
     int64_t framesRun() const { return m_frame; }
+    // The --autoplay player, null otherwise.
+    const BattleBot* bot() const { return m_bot.get(); }
 
     // "host: frames=N scene=ClassName music=PATH|none".
     static std::string exitLine(int64_t frames);
@@ -71,6 +75,7 @@ private:
     size_t m_nextEvent = 0;
     int64_t m_frame = 0;
     std::optional<int> m_exitCode;
+    std::unique_ptr<BattleBot> m_bot;
 };
 
 }  // namespace platform

@@ -89,11 +89,17 @@ const char* hostUsage() {
            "  --resources DIR    the packaged resources\n"
            "  --level D C L      after the boot, skip the menus and load that level (indexes from 0:\n"
            "                     difficulty 0-2, chapter 0-5, level 0-7; one map per chapter and level)\n"
+           "  --autoplay         play the --level battle to its win or loss, then print one line\n"
+           "                     \"battle: level=D-C-L result=won|lost frames=N hits=H\" and exit; the clock\n"
+           "                     is fixed and stepped a frame at a time; a battle still on after --frames\n"
+           "                     (default 108000) is an error\n"
+           "  --seed N           the random seed of an --autoplay run (0 to 4294967295, default 1)\n"
            "  --verbose          print the debug lines of the log too\n"
            "Frames count from 0; events of frame F are delivered before frame F runs.\n";
 }
 
 bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options, std::string& error) {
+    bool seeded = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         auto value = [&](std::string& out) {
@@ -167,11 +173,31 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options
                 picked += (k ? " " : "") + args[++i];
             }
             options.level = picked;
+        } else if (arg == "--autoplay") {
+            options.autoplay = true;
+        } else if (arg == "--seed") {
+            int64_t seed = 0;
+            if (!value(text)) return false;
+            if (!parseInt(text, seed) || seed < 0 || seed > 4294967295LL) {
+                error = "--seed needs a number from 0 to 4294967295, not \"" + text + "\"";
+                return false;
+            }
+            options.seed = static_cast<uint32_t>(seed);
+            seeded = true;
         } else {
             error = "unknown option \"" + arg + "\"";
             return false;
         }
     }
+    if (options.autoplay && options.level.empty()) {
+        error = "--autoplay needs --level D C L";
+        return false;
+    }
+    if (seeded && !options.autoplay) {
+        error = "--seed is for --autoplay runs";
+        return false;
+    }
+    if (options.autoplay && options.frames < 0) options.frames = HostOptions::kAutoplayFrames;
     if (options.writable.empty()) options.writable = defaultWritableFolder();
     return true;
 }

@@ -11,6 +11,8 @@
 namespace platform {
 
 struct HostOptions {
+    // The cap of an --autoplay run without --frames: half an hour of play.
+    static constexpr int64_t kAutoplayFrames = 108000;
     int64_t frames = -1;  // -1: until the director ends
     bool fast = false;    // unpaced frames
     std::string writable;
@@ -26,6 +28,9 @@ struct HostOptions {
     bool verbose = false;  // debug lines too
     // --level D C L: difficulty, chapter and level indexes (from 0); empty when not asked for.
     std::string level;
+    // --autoplay: the host plays the --level battle itself; --seed N fixes its draws (default 1).
+    bool autoplay = false;
+    uint32_t seed = 1;
 };
 
 struct ScriptEvent {

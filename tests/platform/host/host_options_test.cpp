@@ -70,6 +70,52 @@ TEST(HostOptions, RefusesWhatItCannotUse) {
     }
 }
 
+TEST(HostOptions, AutoplayTakesALevelASeedAndACap) {
+    struct Case {
+        std::vector<std::string> args;
+        uint32_t seed;
+        int64_t frames;
+    };
+    const std::vector<Case> cases = {
+        {{"--level", "1", "2", "3", "--autoplay"}, 1u, HostOptions::kAutoplayFrames},
+        {{"--autoplay", "--seed", "77", "--level", "0", "5", "7"}, 77u, HostOptions::kAutoplayFrames},
+        {{"--autoplay", "--level", "2", "0", "0", "--seed", "4294967295", "--frames", "900"}, 4294967295u, 900},
+        {{"--seed", "0", "--frames", "0", "--autoplay", "--level", "0", "0", "0"}, 0u, 0},
+    };
+    for (const Case& c : cases) {
+        HostOptions o;
+        std::string error;
+        ASSERT_TRUE(platform::parseHostOptions(c.args, o, error)) << error;
+        EXPECT_TRUE(o.autoplay);
+        EXPECT_EQ(o.seed, c.seed) << c.args.back();
+        EXPECT_EQ(o.frames, c.frames) << c.args.back();
+    }
+    HostOptions plain;
+    std::string error;
+    ASSERT_TRUE(platform::parseHostOptions({"--level", "0", "0", "0"}, plain, error));
+    EXPECT_FALSE(plain.autoplay);
+    EXPECT_EQ(plain.seed, 1u);
+    EXPECT_EQ(plain.frames, -1);  // no cap without the bot
+}
+
+TEST(HostOptions, RefusesAnAutoplayItCannotRun) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> bad = {
+        {{"--autoplay"}, "--autoplay needs --level"},
+        {{"--seed", "3", "--level", "0", "0", "0"}, "--seed is for --autoplay"},
+        {{"--autoplay", "--level", "0", "0", "0", "--seed"}, "--seed needs a value"},
+        {{"--autoplay", "--level", "0", "0", "0", "--seed", "-1"}, "--seed needs a number"},
+        {{"--autoplay", "--level", "0", "0", "0", "--seed", "4294967296"}, "--seed needs a number"},
+        {{"--autoplay", "--level", "0", "0", "0", "--seed", "0x10"}, "--seed needs a number"},
+        {{"--autoplay", "--level", "0", "0", "0", "--seed", ""}, "--seed needs a number"},
+    };
+    for (const auto& [args, why] : bad) {
+        HostOptions o;
+        std::string error;
+        EXPECT_FALSE(platform::parseHostOptions(args, o, error)) << why;
+        EXPECT_NE(error.find(why), std::string::npos) << error;
+    }
+}
+
 TEST(HostOptions, VerboseIsOffUnlessAskedFor) {
     HostOptions quiet;
     HostOptions loud;
