@@ -208,7 +208,8 @@ def waves(chapter: int, level: int, plan: dict) -> dict:
 
 def check_level(chapter: int, level: int, plan: dict, script: dict) -> None:
     """Every spawn name must be an enemy-table key, a drop point, a turret or a dialog of the map;
-    a turret is named once (a woken turret is never woken again)."""
+    a second boss's spiders are in the table too; a turret is named once (a woken turret is never
+    woken again)."""
     where = f"level {chapter}{level}"
     named_turrets = set()
     for table in plan["turret_tables"]:
@@ -221,6 +222,9 @@ def check_level(chapter: int, level: int, plan: dict, script: dict) -> None:
                     if kind_of_spawn_name(name) is not None:
                         if name not in ENEMY_INFO:
                             raise SystemExit(f"{where}: spawn name {name} is not in the enemy table")
+                        # the second boss summons its spiders under its own number
+                        if name.startswith("boss2_") and "zhizhu_" + name[6:] not in ENEMY_INFO:
+                            raise SystemExit(f"{where}: {name} summons zhizhu_{name[6:]}, not in the enemy table")
                     elif name.startswith("drop_"):
                         if not 1 <= int(name[5:]) <= plan["drops"]:
                             raise SystemExit(f"{where}: {name} names no drop point of the map")

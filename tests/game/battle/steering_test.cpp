@@ -2,6 +2,7 @@
 // crowding, a pellet's knock-back, walls and edges, and the three bosses' phases.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -354,6 +355,60 @@ TEST_F(SteeringTest, TheSecondBossSummonsNineteenSpidersASecondApartAndTurnsBack
     EXPECT_EQ(b->getm_eCurActionState(), kSp01StateTransformBack);
 }
 
+// A spider joins the director's list in the boss's update and is first updated in the next frame:
+// it joins hidden and waiting, and only that next frame shows it walking. It comes at the corner of
+// the boss's attack box, or on the boss itself when that corner lies in a wall.
+class SpiderSpawnTest : public SteeringTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SpiderSpawnTest, EachSpiderJoinsAtTheAttackBoxAndIsFirstUpdatedTheFrameAfter) {
+    const bool cornerInWall = GetParam();
+    const engine::Vec2 bossAt{600.0f, 320.0f};
+    MapPlan plan;
+    // Facing the hero up to its right, the boss is mirrored: the corner is its box's lower right, below
+    // and right of it. This wall holds that corner, not the boss.
+    if (cornerInWall) plan.peopleWalls = {{"w", bossAt.x + 4.0f, 0.0f, {}, 200.0f, bossAt.y - 4.0f}};
+    buildOn(plan);
+    placeHero({1200.0f, 600.0f});
+    Sp01* b = walker("boss2_1", bossAt, 0.0f);
+    b->setm_eCurActionState(kSp01StateTransform);
+    b->animationDone(b->getm_pAnim());
+    ASSERT_EQ(b->getm_eCurActionState(), kSp01StateSummon);
+    // The hero outlives the spiders' bites, so the battle runs on.
+    auto frame = [this] {
+        hero->setm_fHP(1.0e6f);
+        tick(1);
+    };
+    int joined = 0;
+    for (int f = 0; f < 60 * 25 && joined < 19; ++f) {
+        const size_t before = activeCount();
+        frame();
+        if (activeCount() == before) continue;
+        ASSERT_EQ(activeCount(), before + 1) << f;
+        Sp01* s = active(activeCount() - 1);
+        ASSERT_EQ(s->getKind(), kSp01Zhizhu);
+        ++joined;
+        SCOPED_TRACE(joined);
+        EXPECT_EQ(s->getm_eCurActionState(), kSp01StateWaiting);
+        EXPECT_FALSE(s->isVisible());
+        const engine::Rect box = b->getm_rRedRect();
+        ASSERT_GT(box.size.width, 0.0f);
+        engine::Vec2 corner(box.origin.x, box.origin.y);
+        ASSERT_TRUE(b->getm_pAnim()->getFlipX());
+        corner.x += box.size.width;
+        EXPECT_EQ(map->isPointInCollides_People(corner), cornerInWall);
+        const engine::Vec2 expected = cornerInWall ? b->getPosition() : corner;
+        EXPECT_FLOAT_EQ(s->getPositionX(), expected.x);
+        EXPECT_FLOAT_EQ(s->getPositionY(), expected.y);
+        frame();
+        EXPECT_EQ(s->getm_eCurActionState(), kSp01StateWalk);
+        EXPECT_TRUE(s->isVisible());
+    }
+    EXPECT_EQ(joined, 19);
+}
+
+INSTANTIATE_TEST_SUITE_P(Corners, SpiderSpawnTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "InAWall" : "Free"; });
+
 TEST_F(SteeringTest, TheSecondBossHurtsTheHeroHalfAPointAFrameOfContact) {
     buildOn({});
     Sp01* b = walker("boss2_1", {640.0f, 320.0f}, 0.0f);
@@ -388,6 +443,48 @@ TEST_F(SteeringTest, TheThirdBossSplitsIntoACopyNearbyAtFullHealth) {
     EXPECT_EQ(b->getm_nHP(), b->getMaxHP());
     EXPECT_EQ(b->getm_nVariationCount(), 1);
     EXPECT_EQ(b->getm_nSleepWalkingCount(), 20);
+}
+
+// Killed whenever it stands up again, one third boss and its line split three times each: eight
+// bosses at most, never more at once, and the fourth time the first one falls to zero it dies.
+TEST_F(SteeringTest, TheThirdBossMakesAtMostEightFromOneAndItsFourthZeroKills) {
+    buildOn({});
+    placeHero({1200.0f, 600.0f});
+    Sp01* first = walker("boss03_1", {500.0f, 320.0f}, 0.0f);
+    std::vector<Sp01*> seen{first};
+    int firstZeros = 0;
+    size_t mostAtOnce = 0;
+    int frames = 0;
+    auto standing = [](const Sp01* e) {
+        return e->getKind() == kSp01Boss03 && e->getm_nHP() > 0 &&
+               (e->getm_eCurActionState() == kSp01StateWalk || e->getm_eCurActionState() == kSp01StateAttack);
+    };
+    for (; frames < 60 * 120; ++frames) {
+        std::vector<Sp01*> now;
+        for (engine::Ref* r : *director->getm_pSp01s()) now.push_back(static_cast<Sp01*>(r));
+        size_t alive = 0;
+        for (Sp01* e : now) {
+            if (e->getKind() != kSp01Boss03) continue;
+            if (std::find(seen.begin(), seen.end(), e) == seen.end()) seen.push_back(e);
+            if (e->getm_eCurActionState() != kSp01StateDie && e->getm_eCurActionState() != kSp01StateDisappear) ++alive;
+            if (!standing(e)) continue;
+            e->setm_nHP(1);
+            hit(e);
+            if (e == first) {
+                ++firstZeros;
+                EXPECT_EQ(e->getm_eCurActionState(), firstZeros < 4 ? kSp01StateLieDown : kSp01StateDie)
+                    << firstZeros;
+            }
+        }
+        mostAtOnce = std::max(mostAtOnce, alive);
+        if (alive == 0) break;
+        tick(1);
+    }
+    EXPECT_LT(frames, 60 * 120) << "the bosses never all died";
+    EXPECT_EQ(firstZeros, 4);
+    EXPECT_EQ(seen.size(), 8u);
+    EXPECT_LE(mostAtOnce, 8u);
+    EXPECT_GE(mostAtOnce, 4u);  // the last generation of four stands at once
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // The generated sample pack: the tables the game loads at start hold everything the game asks of them.
 #include <cstdio>
+#include <set>
+#include <string>
 
 #include "StateFixture.h"
+#include "engine/data/FileUtils.h"
 
 namespace statetest {
 namespace {
@@ -78,6 +81,43 @@ TEST_F(SamplePack, TextsForEveryTaskAndEnemiesForTheSpawns) {
         const int player = value.asValueMap().intFor("player");
         EXPECT_TRUE(player == 1 || player == 2) << key;
     }
+}
+
+// The names the bosses make as they fight: the second boss "boss2_N" summons "zhizhu_N" and the third
+// boss "boss03_N" splits into copies named "boss03_N"; every level's bosses find theirs in the table.
+TEST_F(SamplePack, EveryNameABossOfTheLevelsMakesIsInTheEnemyTable) {
+    const UISetLayerb* s = UISetLayerb::shared();
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    std::set<std::string> made;
+    for (int c = 1; c <= 6; ++c) {
+        for (int l = 1; l <= 8; ++l) {
+            const std::string file = "out/out" + std::to_string(c) + std::to_string(l) + ".plist";
+            const engine::ValueMap script = files->getValueMapFromFile(file);
+            ASSERT_GT(script.intFor("waveNum"), 0) << file;
+            for (int w = 1; w <= script.intFor("waveNum"); ++w) {
+                for (const engine::Value& line : script.mapFor("wave" + std::to_string(w)).vectorFor("timelines")) {
+                    for (int q = 1; q <= script.intFor("outNum"); ++q) {
+                        const engine::ValueMap& out = line.asValueMap().mapFor("out" + std::to_string(q));
+                        for (const engine::Value& name : out.vectorFor("duilie")) {
+                            const std::string n = name.asString();
+                            if (n.rfind("boss2_", 0) == 0) made.insert("zhizhu_" + n.substr(6));
+                            if (n.rfind("boss03_", 0) == 0) made.insert(n);
+                        }
+                    }
+                }
+            }
+        }
+    }
+    bool spiders = false, copies = false;
+    for (const std::string& name : made) {
+        spiders |= name.rfind("zhizhu_", 0) == 0;
+        copies |= name.rfind("boss03_", 0) == 0;
+        const EnemyInfoEntry e = s->getEnemyInfoEntry(name);
+        EXPECT_TRUE(e.found) << name;
+        EXPECT_GT(e.hp, 0) << name;
+    }
+    EXPECT_TRUE(spiders);
+    EXPECT_TRUE(copies);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 
@@ -123,6 +124,23 @@ std::vector<std::string> cppHost(const std::vector<std::string>& options) {
     std::vector<std::string> argv = {EMBERFOLD_CPP_HOST};
     argv.insert(argv.end(), options.begin(), options.end());
     return argv;
+}
+
+std::vector<std::string> dumpAt(const std::vector<std::string>& lines, int frame) {
+    std::vector<std::string> dump;
+    const std::string header = "--- scene " + std::to_string(frame) + " ---";
+    auto it = std::find(lines.begin(), lines.end(), header);
+    if (it == lines.end()) return dump;
+    for (++it; it < lines.end() && *it != "--- end ---"; ++it) dump.push_back(*it);
+    return dump;
+}
+
+std::string lineWith(const std::vector<std::string>& dump, const std::vector<std::string>& texts) {
+    for (const std::string& l : dump) {
+        if (std::all_of(texts.begin(), texts.end(), [&l](const std::string& t) { return l.find(t) != std::string::npos; }))
+            return l;
+    }
+    return {};
 }
 
 }  // namespace hosttest

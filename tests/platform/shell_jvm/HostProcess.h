@@ -41,4 +41,9 @@ std::vector<std::string> javaShell(const std::vector<std::string>& options);
 // The C++ host, without a JVM.
 std::vector<std::string> cppHost(const std::vector<std::string>& options);
 
+// The scene dumped at `frame`: the lines between its header and the end mark; empty when there is none.
+std::vector<std::string> dumpAt(const std::vector<std::string>& lines, int frame);
+// The first dump line holding every one of the texts; "" when none does.
+std::string lineWith(const std::vector<std::string>& dump, const std::vector<std::string>& texts);
+
 }  // namespace hosttest

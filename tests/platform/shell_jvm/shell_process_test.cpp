@@ -25,7 +25,9 @@
 
 namespace {
 
+using hosttest::dumpAt;
 using hosttest::HostProcess;
+using hosttest::lineWith;
 using namespace std::chrono_literals;
 
 std::string readFile(const std::string& path) {
@@ -139,24 +141,6 @@ TEST_F(ShellProcessTest, TheJavaShellPausesOnBackgroundAndResumesOnForeground) {
         1);
     // An offline default run warns of nothing.
     for (const std::string& l : lines) EXPECT_FALSE(startsWith(l, "E/") || startsWith(l, "W/")) << l;
-}
-
-// The scene dumped at `frame`: the lines between its header and the end mark.
-std::vector<std::string> dumpAt(const std::vector<std::string>& lines, int frame) {
-    std::vector<std::string> dump;
-    const std::string header = "--- scene " + std::to_string(frame) + " ---";
-    auto it = std::find(lines.begin(), lines.end(), header);
-    for (++it; it < lines.end() && *it != "--- end ---"; ++it) dump.push_back(*it);
-    return dump;
-}
-
-// The first dump line holding every one of the texts; "" when none does.
-std::string lineWith(const std::vector<std::string>& dump, const std::vector<std::string>& texts) {
-    for (const std::string& l : dump) {
-        if (std::all_of(texts.begin(), texts.end(), [&l](const std::string& t) { return l.find(t) != std::string::npos; }))
-            return l;
-    }
-    return {};
 }
 
 // A scripted drag on the move stick walks the hero; the knob follows the finger to the rim. The level's

@@ -1,0 +1,78 @@
+// The sample pack's level check, run by the pack generator on every level it writes: a level whose
+// wave script names what its map or the tables do not hold stops the build with a message.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+
+#include "support/TestWorld.h"
+
+namespace {
+
+// A map with two turrets and two drop points; two waves whose queues name `names` (a Python list
+// of two lists), with the enemy-table keys in `missing` taken out of the table.
+const char* const kChecker = R"(import ast
+import sys
+sys.path.insert(0, sys.argv[1])
+import respack.levels as levels
+from respack.levels import check_level
+for key in sys.argv[3].split():
+    levels.ENEMY_INFO = {k: v for k, v in levels.ENEMY_INFO.items() if k != key}
+plan = {"drops": 2, "turrets": ["pt_1", "pt_2"], "turret_tables": ["paota_1", "paota_2"]}
+names = ast.literal_eval(sys.argv[2])
+script = {"waveNum": 2, "outNum": 2, "wave1": {"timelines": [{"startTime": 0.0, "out1": {"delay": 30, "duilie": names[0]}}]},
+          "wave2": {"timelines": [{"startTime": 0.0, "out2": {"delay": 30, "duilie": names[1]}}]}}
+check_level(2, 3, plan, script)
+print("level accepted")
+)";
+
+struct Case {
+    const char* names;     // the two waves' queues
+    const char* expected;  // the line the check prints
+    const char* missing = "";
+};
+
+class LevelCheckTest : public testsupport::WorldTest, public ::testing::WithParamInterface<Case> {
+protected:
+    // The checker's output (stderr with it) and its exit status.
+    std::string run(const std::string& names, const std::string& missing, int* status) {
+        const std::string script = writablePath("check.py");
+        std::ofstream(script) << kChecker;
+        const std::string command = "python3 -B '" + script + "' '" + std::string(EMBERFOLD_SOURCE_DIR) + "/tools' \"" +
+                                    names + "\" '" + missing + "' 2>&1";
+        FILE* pipe = ::popen(command.c_str(), "r");
+        if (!pipe) return {};
+        std::string out;
+        std::array<char, 256> buffer{};
+        while (std::fgets(buffer.data(), buffer.size(), pipe)) out += buffer.data();
+        const int raw = ::pclose(pipe);
+        *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        return out;
+    }
+};
+
+TEST_P(LevelCheckTest, StopsOnWhatTheLevelCannotHold) {
+    int status = -1;
+    const std::string out = run(GetParam().names, GetParam().missing, &status);
+    const std::string expected = GetParam().expected;
+    EXPECT_NE(out.find(expected), std::string::npos) << out;
+    EXPECT_EQ(status, expected == "level accepted" ? 0 : 1) << out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LevelCheckTest,
+    ::testing::Values(
+        Case{"[['chef_1', 'pt_1', 'drop_2'], ['boss2_1', 'pt_2', 'dialog_d101']]", "level accepted"},
+        Case{"[['chef_1', 'pt_1'], ['pt_1']]", "level 23: turret pt_1 is named twice"},
+        Case{"[['pt_2', 'pt_2'], []]", "level 23: turret pt_2 is named twice"},
+        Case{"[['pt_3'], []]", "level 23: pt_3 names no turret of the map"},
+        Case{"[['chef_9'], []]", "level 23: spawn name chef_9 is not in the enemy table"},
+        Case{"[['boss2_10'], []]", "level 23: spawn name boss2_10 is not in the enemy table"},
+        Case{"[['drop_3'], []]", "level 23: drop_3 names no drop point of the map"},
+        Case{"[['chef_1'], ['boss2_2']]", "level 23: boss2_2 summons zhizhu_2, not in the enemy table", "zhizhu_2"},
+        Case{"[['chef_1'], ['boss2_2']]", "level accepted", "zhizhu_1"}));
+
+}  // namespace
