@@ -406,8 +406,8 @@ TEST_P(SpiderSpawnTest, EachSpiderJoinsAtTheAttackBoxAndIsFirstUpdatedTheFrameAf
     EXPECT_EQ(joined, 19);
 }
 
-INSTANTIATE_TEST_SUITE_P(Corners, SpiderSpawnTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "InAWall" : "Free"; });
+std::string cornerName(const ::testing::TestParamInfo<bool>& i) { return i.param ? "InAWall" : "Free"; }
+INSTANTIATE_TEST_SUITE_P(Corners, SpiderSpawnTest, ::testing::Bool(), cornerName);
 
 TEST_F(SteeringTest, TheSecondBossHurtsTheHeroHalfAPointAFrameOfContact) {
     buildOn({});
@@ -466,7 +466,8 @@ TEST_F(SteeringTest, TheThirdBossMakesAtMostEightFromOneAndItsFourthZeroKills) {
         for (Sp01* e : now) {
             if (e->getKind() != kSp01Boss03) continue;
             if (std::find(seen.begin(), seen.end(), e) == seen.end()) seen.push_back(e);
-            if (e->getm_eCurActionState() != kSp01StateDie && e->getm_eCurActionState() != kSp01StateDisappear) ++alive;
+            const int32_t st = e->getm_eCurActionState();
+            if (st != kSp01StateDie && st != kSp01StateDisappear) ++alive;
             if (!standing(e)) continue;
             e->setm_nHP(1);
             hit(e);

@@ -1,12 +1,12 @@
 // The sample pack's level check, run by the pack generator on every level it writes: a level whose
 // wave script names what its map or the tables do not hold stops the build with a message.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 
 #include "support/TestWorld.h"
 
@@ -23,13 +23,15 @@ for key in sys.argv[3].split():
     levels.ENEMY_INFO = {k: v for k, v in levels.ENEMY_INFO.items() if k != key}
 plan = {"drops": 2, "turrets": ["pt_1", "pt_2"], "turret_tables": ["paota_1", "paota_2"]}
 names = ast.literal_eval(sys.argv[2])
-script = {"waveNum": 2, "outNum": 2, "wave1": {"timelines": [{"startTime": 0.0, "out1": {"delay": 30, "duilie": names[0]}}]},
-          "wave2": {"timelines": [{"startTime": 0.0, "out2": {"delay": 30, "duilie": names[1]}}]}}
+def wave(queue, names):
+    return {"timelines": [{"startTime": 0.0, queue: {"delay": 30, "duilie": names}}]}
+script = {"waveNum": 2, "outNum": 2, "wave1": wave("out1", names[0]), "wave2": wave("out2", names[1])}
 check_level(2, 3, plan, script)
 print("level accepted")
 )";
 
 struct Case {
+    const char* name;
     const char* names;     // the two waves' queues
     const char* expected;  // the line the check prints
     const char* missing = "";
@@ -41,8 +43,8 @@ protected:
     std::string run(const std::string& names, const std::string& missing, int* status) {
         const std::string script = writablePath("check.py");
         std::ofstream(script) << kChecker;
-        const std::string command = "python3 -B '" + script + "' '" + std::string(EMBERFOLD_SOURCE_DIR) + "/tools' \"" +
-                                    names + "\" '" + missing + "' 2>&1";
+        const std::string command = "python3 -B '" + script + "' '" + std::string(EMBERFOLD_SOURCE_DIR) +
+                                    "/tools' \"" + names + "\" '" + missing + "' 2>&1";
         FILE* pipe = ::popen(command.c_str(), "r");
         if (!pipe) return {};
         std::string out;
@@ -65,14 +67,17 @@ TEST_P(LevelCheckTest, StopsOnWhatTheLevelCannotHold) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, LevelCheckTest,
     ::testing::Values(
-        Case{"[['chef_1', 'pt_1', 'drop_2'], ['boss2_1', 'pt_2', 'dialog_d101']]", "level accepted"},
-        Case{"[['chef_1', 'pt_1'], ['pt_1']]", "level 23: turret pt_1 is named twice"},
-        Case{"[['pt_2', 'pt_2'], []]", "level 23: turret pt_2 is named twice"},
-        Case{"[['pt_3'], []]", "level 23: pt_3 names no turret of the map"},
-        Case{"[['chef_9'], []]", "level 23: spawn name chef_9 is not in the enemy table"},
-        Case{"[['boss2_10'], []]", "level 23: spawn name boss2_10 is not in the enemy table"},
-        Case{"[['drop_3'], []]", "level 23: drop_3 names no drop point of the map"},
-        Case{"[['chef_1'], ['boss2_2']]", "level 23: boss2_2 summons zhizhu_2, not in the enemy table", "zhizhu_2"},
-        Case{"[['chef_1'], ['boss2_2']]", "level accepted", "zhizhu_1"}));
+        Case{"Accepted", "[['chef_1', 'pt_1', 'drop_2'], ['boss2_1', 'pt_2', 'dialog_d101']]",
+             "level accepted"},
+        Case{"TurretInTwoWaves", "[['chef_1', 'pt_1'], ['pt_1']]", "level 23: turret pt_1 is named twice"},
+        Case{"TurretTwiceInOneQueue", "[['pt_2', 'pt_2'], []]", "level 23: turret pt_2 is named twice"},
+        Case{"UnknownTurret", "[['pt_3'], []]", "level 23: pt_3 names no turret of the map"},
+        Case{"UnknownVariant", "[['chef_9'], []]", "level 23: spawn name chef_9 is not in the enemy table"},
+        Case{"UnknownBoss", "[['boss2_10'], []]", "level 23: spawn name boss2_10 is not in the enemy table"},
+        Case{"DropPointPastTheMap", "[['drop_3'], []]", "level 23: drop_3 names no drop point of the map"},
+        Case{"SpiderNotInTheTable", "[['chef_1'], ['boss2_2']]",
+             "level 23: boss2_2 summons zhizhu_2, not in the enemy table", "zhizhu_2"},
+        Case{"OtherSpiderMissing", "[['chef_1'], ['boss2_2']]", "level accepted", "zhizhu_1"}),
+    [](const ::testing::TestParamInfo<Case>& i) { return i.param.name; });
 
 }  // namespace

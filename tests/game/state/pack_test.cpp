@@ -95,7 +95,8 @@ TEST_F(SamplePack, EveryNameABossOfTheLevelsMakesIsInTheEnemyTable) {
             const engine::ValueMap script = files->getValueMapFromFile(file);
             ASSERT_GT(script.intFor("waveNum"), 0) << file;
             for (int w = 1; w <= script.intFor("waveNum"); ++w) {
-                for (const engine::Value& line : script.mapFor("wave" + std::to_string(w)).vectorFor("timelines")) {
+                const engine::ValueMap& wave = script.mapFor("wave" + std::to_string(w));
+                for (const engine::Value& line : wave.vectorFor("timelines")) {
                     for (int q = 1; q <= script.intFor("outNum"); ++q) {
                         const engine::ValueMap& out = line.asValueMap().mapFor("out" + std::to_string(q));
                         for (const engine::Value& name : out.vectorFor("duilie")) {

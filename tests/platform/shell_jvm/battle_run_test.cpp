@@ -22,7 +22,9 @@ using hosttest::HostProcess;
 using hosttest::lineWith;
 using namespace std::chrono_literals;
 
-std::string script(const std::string& name) { return testsupport::fixturesDir() + "/host/" + name; }
+std::string script(const std::string& name) {
+    return testsupport::fixturesDir() + "/host/" + name;
+}
 
 // The numbers after "pos=" of a dump line; false when it has none.
 bool posOf(const std::string& line, float* x, float* y) {
@@ -36,7 +38,9 @@ long long zOf(const std::string& line) {
     return at == std::string::npos ? 0 : std::stoll(line.substr(at + 3));
 }
 
-size_t indentOf(const std::string& line) { return line.find_first_not_of(' '); }
+size_t indentOf(const std::string& line) {
+    return line.find_first_not_of(' ');
+}
 
 // The index of the first line holding the text, or the dump's size.
 size_t indexOf(const std::vector<std::string>& dump, const std::string& text) {
@@ -48,7 +52,8 @@ size_t indexOf(const std::vector<std::string>& dump, const std::string& text) {
 // The lines of the node at `i` and its descendants.
 std::vector<std::string> subtree(const std::vector<std::string>& dump, size_t i) {
     std::vector<std::string> out{dump[i]};
-    for (size_t j = i + 1; j < dump.size() && indentOf(dump[j]) > indentOf(dump[i]); ++j) out.push_back(dump[j]);
+    for (size_t j = i + 1; j < dump.size() && indentOf(dump[j]) > indentOf(dump[i]); ++j)
+        out.push_back(dump[j]);
     return out;
 }
 
@@ -95,10 +100,11 @@ protected:
         ASSERT_TRUE(std::filesystem::exists(folder() + "/emberfold_db"));
     }
     // A run of the sample level through the Java shell, as scripts/run.sh starts it; its stdout lines.
-    std::vector<std::string> play(const std::vector<std::string>& level, const std::string& scriptName, int frames,
-                                  const std::vector<int>& dumps) {
-        std::vector<std::string> options = {"--resources", testsupport::resourcesDir(), "--writable", folder(),
-                                            "--fast", "--frames", std::to_string(frames), "--level"};
+    std::vector<std::string> play(const std::vector<std::string>& level, const std::string& scriptName,
+                                  int frames, const std::vector<int>& dumps) {
+        std::vector<std::string> options = {
+            "--resources", testsupport::resourcesDir(), "--writable", folder(), "--fast",
+            "--frames",    std::to_string(frames),      "--level"};
         options.insert(options.end(), level.begin(), level.end());
         options.insert(options.end(), {"--script", script(scriptName)});
         for (int f : dumps) options.insert(options.end(), {"--dump-at", std::to_string(f)});
@@ -146,19 +152,20 @@ TEST_F(BattleRunTest, AnIdleHeroIsReachedByTheEnemiesAndTheBattleEndsInDefeat) {
 // After the fade-in the HUD stands as its layout puts it; a drag that walks the hero towards entry 1
 // and its enemies ends the battle on the defeat dialog under the watch-video offer.
 TEST_F(BattleRunTest, WalkingIntoTheEnemiesOfEntryOneEndsOnTheDefeatDialogUnderTheOffer) {
-    const std::vector<std::string> lines = play({"0", "0", "0"}, "walk_to_entry1.txt", 1800, {290, 600, 1799});
+    const std::vector<std::string> lines =
+        play({"0", "0", "0"}, "walk_to_entry1.txt", 1800, {290, 600, 1799});
     const std::vector<std::string> hud = dumpAt(lines, 290);
     ASSERT_FALSE(hud.empty()) << output;
     const std::vector<std::vector<std::string>> wanted = {
-        {"UILoadingi", "pos=528,457", "file=pic/zi_11x16_hong.png"},    // coins
-        {"UILoadingi", "pos=649,458.5", "file=pic/zi_11x16_lan.png"},   // gems
-        {"UILoadingi", "pos=771,174", "file=pic/zi_LV_11x19.png"},      // bombs
-        {"UILoadingi", "pos=771,249", "file=pic/zi_LV_11x19.png"},      // freezes
-        {"UILoadingi", "pos=596,12", "file=pic/zi_11x16.png"},          // bullets left
-        {"UILoadingi", "pos=632,12", "file=pic/zi_11x16.png"},          // capacity
-        {"Sprite", "pos=638,68.5", "frame=n_zidanj.png"},               // gauge background
-        {"Sprite", "pos=656.5,", "frame=n_zidanj014.png"},              // a full magazine
-        {"SpriteButton", "pos=622,44.5", "frame=n_zidanj02.png"},       // ammunition
+        {"UILoadingi", "pos=528,457", "file=pic/zi_11x16_hong.png"},   // coins
+        {"UILoadingi", "pos=649,458.5", "file=pic/zi_11x16_lan.png"},  // gems
+        {"UILoadingi", "pos=771,174", "file=pic/zi_LV_11x19.png"},     // bombs
+        {"UILoadingi", "pos=771,249", "file=pic/zi_LV_11x19.png"},     // freezes
+        {"UILoadingi", "pos=596,12", "file=pic/zi_11x16.png"},         // bullets left
+        {"UILoadingi", "pos=632,12", "file=pic/zi_11x16.png"},         // capacity
+        {"Sprite", "pos=638,68.5", "frame=n_zidanj.png"},              // gauge background
+        {"Sprite", "pos=656.5,", "frame=n_zidanj014.png"},             // a full magazine
+        {"SpriteButton", "pos=622,44.5", "frame=n_zidanj02.png"},      // ammunition
         {"SpriteButton", "z=100 pos=300,40", "frame=shouqiangxiao1.png"},
         {"SpriteButton", "z=100 pos=370,40", "frame=jiqiangx1.png"},
         {"SpriteButton", "z=100 pos=440,40", "frame=aocao_zhuangbei_Ingame.png"},
@@ -167,7 +174,8 @@ TEST_F(BattleRunTest, WalkingIntoTheEnemiesOfEntryOneEndsOnTheDefeatDialogUnderT
         {"SkillButton", "pos=756,189"},
         {"SkillButton", "pos=756,264"},
     };
-    for (const std::vector<std::string>& w : wanted) EXPECT_NE(lineWith(hud, w), "") << w.back() << "\n" << output;
+    for (const std::vector<std::string>& w : wanted)
+        EXPECT_NE(lineWith(hud, w), "") << w.back() << "\n" << output;
     EXPECT_EQ(lineWith(hud, {"XGamingDialog"}), "") << output;
     EXPECT_EQ(lineWith(hud, {"GameFailedLayer"}), "") << output;
 
@@ -200,7 +208,8 @@ TEST_F(BattleRunTest, KillsDropCoinsThatRaiseTheCounterAndTheBombButtonDropsBomb
         ASSERT_FALSE(dump.empty()) << f << "\n" << output;
         const long now = coins(dump);
         ASSERT_GE(now, 0) << f;
-        seen += " " + std::to_string(f) + ":" + std::to_string(now) + "/" + std::to_string(props(dump, "add_jinbi").size());
+        seen += " " + std::to_string(f) + ":" + std::to_string(now) + "/" +
+                std::to_string(props(dump, "add_jinbi").size());
         // Coins lay on the map in the dump before the one whose counter is higher.
         if (coinsSeen && before >= 0 && now > before) rose = true;
         coinsSeen = !props(dump, "add_jinbi").empty();
