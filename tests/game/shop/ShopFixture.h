@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "game/menus/MenuFixture.h"
+#include "game/menus/ScreenFixture.h"
 #include "battle/HelpShieldLayer.h"
 #include "shop/EquipGunDialog.h"
+#include "shop/SelectGunScrollView.h"
 #include "shop/UIChoosePlayer.h"
 #include "shop/UIStoreLayer.h"
 #include "shop/WuQiLayer.h"
@@ -19,8 +20,14 @@
 
 namespace shoptest {
 
-class ShopWorldTest : public menutest::MenuWorldTest {
+class ShopWorldTest : public menutest::ScreenWorldTest {
 protected:
+    void SetUp() override {
+        ScreenWorldTest::SetUp();
+        // Class-wide choices outlive a strip and a list; every test starts from the first.
+        EquipGunDialogScrollView::m_nCurSelectItem = 0;
+        SelectGunScrollView::m_nCurSelectItemGunType = 0;
+    }
     // The hub alone in a running scene, as the router leaves it once the fade is over.
     UIStoreLayer* showHub() {
         runScene(UIStoreLayer::scene());
