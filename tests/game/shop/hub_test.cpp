@@ -6,6 +6,7 @@
 #include "shop/SkillUpdateView.h"
 #include "ui/MessageAlert.h"
 #include "ui/UILoadingi.h"
+#include "engine/core/Touch.h"
 
 namespace shoptest {
 namespace {
@@ -127,6 +128,49 @@ TEST_F(HubTest, TheHubListensForOutdatedProgressWhileItLivesAndItsMessageEndsThe
     tick(2);
     EXPECT_FALSE(listening(gone));
     EXPECT_EQ(m_state->getm_pUIStoreLayer(), nullptr);
+}
+
+// Claims every touch it is offered.
+struct ClaimingProbe : engine::TouchDelegate {
+    bool onTouchBegan(engine::Touch*) override {
+        ++claimed;
+        return true;
+    }
+    int claimed = 0;
+};
+
+TEST_F(HubTest, TheTabTouchRegistersOnceTheEntryTransitionHasFinished) {
+    engine::TouchDispatcher* touches = engine::Director::getInstance()->getTouchDispatcher();
+    m_state->replaceToUIStore();
+    tick(3);
+    UIStoreLayer* hub = m_state->getm_pUIStoreLayer();
+    ASSERT_NE(hub, nullptr);
+    EXPECT_TRUE(hub->isRunning()) << "entered, with the fade still running";
+    EXPECT_FALSE(touches->hasDelegate(hub));
+    tick(40);
+    EXPECT_TRUE(touches->hasDelegate(hub));
+    runScene(engine::Scene::create());
+    EXPECT_FALSE(touches->hasDelegate(hub)) << "gone on exit";
+}
+
+TEST_F(HubTest, TheTabsTakeTheirTouchesBetweenTheButtonsAndTheNextPriority) {
+    UIStoreLayer* hub = showHub();
+    engine::TouchDispatcher* touches = engine::Director::getInstance()->getTouchDispatcher();
+    ClaimingProbe after;
+    touches->addTargetedDelegate(&after, UIStoreLayer::kTouchPriority + 1, true);
+    press(hub->getSkillsTab());
+    EXPECT_EQ(hub->getm_pJiNengLayer()->getParent(), hub);
+    EXPECT_EQ(after.claimed, 0) << "the hub swallowed the tab touch";
+    tap(600.0f, 300.0f);  // no tab there: left to others
+    EXPECT_EQ(after.claimed, 1);
+    touches->removeDelegate(&after);
+
+    ClaimingProbe before;
+    touches->addTargetedDelegate(&before, UIStoreLayer::kTouchPriority - 1, true);
+    press(hub->getCharacterTab());
+    EXPECT_EQ(before.claimed, 1);
+    EXPECT_EQ(hub->getm_pChoosePlayer()->getParent(), nullptr) << "the buttons' priority comes first";
+    touches->removeDelegate(&before);
 }
 
 TEST_F(HubTest, EachSetterHoldsItsObjectOnceAndIgnoresTheOneItHolds) {

@@ -84,6 +84,33 @@ TEST_F(LoadoutTest, ATapOnAStripCellEquipsSwapsOrUnloadsAndSaves) {
     }
 }
 
+TEST_F(LoadoutTest, TheStripSlidesInPastItsPlaceAndBackAndTheArrowBobsOverThePressedSlot) {
+    WuQiLayer* tab = weapons(showHub());
+    press(tab->getSlotButton(1));
+    const auto strips = childrenOf<EquipGunDialog>(tab);
+    ASSERT_EQ(strips.size(), 1u);
+    EquipGunDialog* strip = strips[0];
+    EXPECT_FLOAT_EQ(strip->getPositionX(), -480.0f);
+    EXPECT_FALSE(tab->getm_pEqupGunSelect()->isVisible());
+    float furthest = strip->getPositionX();
+    for (int i = 0; i < 12; ++i) {
+        tick();
+        furthest = std::max(furthest, strip->getPositionX());
+    }
+    EXPECT_GT(furthest, 0.0f) << "the back-out ease overshoots";
+    EXPECT_FLOAT_EQ(strip->getPositionX(), 0.0f);
+    EXPECT_FLOAT_EQ(strip->getPositionY(), -207.0f);
+    engine::Sprite* arrow = tab->getm_pEqupGunSelect();
+    EXPECT_TRUE(arrow->isVisible());
+    float lowest = arrow->getPositionY();
+    for (int i = 0; i < 36; ++i) {
+        tick();
+        lowest = std::min(lowest, arrow->getPositionY());
+        EXPECT_FLOAT_EQ(arrow->getPositionX(), 357.0f);
+    }
+    EXPECT_NEAR(lowest, -339.5f, 0.5f);
+}
+
 TEST_F(LoadoutTest, TheStripHasTheUnloadCellThenACellPerBoughtGunInListOrder) {
     m_state->m_vBoughtGuns = {0, 1, 17, 4, 16};
     EquipGunDialog* strip = openStrip(weapons(showHub()), 0);
