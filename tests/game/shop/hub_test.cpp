@@ -153,11 +153,11 @@ TEST_F(HubTest, TheTabTouchRegistersOnceTheEntryTransitionHasFinished) {
     EXPECT_FALSE(touches->hasDelegate(hub)) << "gone on exit";
 }
 
-TEST_F(HubTest, TheTabsTakeTheirTouchesBetweenTheButtonsAndTheNextPriority) {
+TEST_F(HubTest, TheTabsTakeTheirTouchesAfterTheButtonsAndBeforePriorityFour) {
     UIStoreLayer* hub = showHub();
     engine::TouchDispatcher* touches = engine::Director::getInstance()->getTouchDispatcher();
     ClaimingProbe after;
-    touches->addTargetedDelegate(&after, UIStoreLayer::kTouchPriority + 1, true);
+    touches->addTargetedDelegate(&after, 4, true);
     press(hub->getSkillsTab());
     EXPECT_EQ(hub->getm_pJiNengLayer()->getParent(), hub);
     EXPECT_EQ(after.claimed, 0) << "the hub swallowed the tab touch";
@@ -166,7 +166,7 @@ TEST_F(HubTest, TheTabsTakeTheirTouchesBetweenTheButtonsAndTheNextPriority) {
     touches->removeDelegate(&after);
 
     ClaimingProbe before;
-    touches->addTargetedDelegate(&before, UIStoreLayer::kTouchPriority - 1, true);
+    touches->addTargetedDelegate(&before, SpriteButton::kTouchPriority, true);
     press(hub->getCharacterTab());
     EXPECT_EQ(before.claimed, 1);
     EXPECT_EQ(hub->getm_pChoosePlayer()->getParent(), nullptr) << "the buttons' priority comes first";
