@@ -283,7 +283,7 @@ void UIStoreLayer::onBuyGunPressed(engine::Ref*) {
     if (!tutorialRuns()) return;
     UISetLayerb* state = UISetLayerb::shared();
     if (getTeaching(108)) {
-        removeTeaching(108);
+        removeSpotlight(108);
         state->doCompleteTeachingType(108);
     }
     if (!state->isThisTeachingComplete(109)) showTeaching(109, nullptr);
@@ -294,7 +294,7 @@ void UIStoreLayer::onJiNengPressed(engine::Ref*) {
     if (!tutorialRuns()) return;
     UISetLayerb* state = UISetLayerb::shared();
     if (getTeaching(106)) {
-        removeTeaching(106);
+        removeSpotlight(106);
         state->doCompleteTeachingType(106);
     }
     if (!state->isThisTeachingComplete(107)) showTeaching(107, nullptr);
@@ -364,12 +364,12 @@ void UIStoreLayer::guangquanFadeoutCallBack() {
     if (!tutorialRuns()) return;
     UISetLayerb* state = UISetLayerb::shared();
     if (!state->isThisTeachingComplete(105)) {
-        removeTeaching(104);
+        removeSpotlight(104);
         showTeaching(105, nullptr);
     } else if (!state->isThisTeachingComplete(107)) {
         state->doCompleteTeachingType(106);
         state->doCompleteTeachingType(107);
-        removeTeaching(107);
+        removeSpotlight(107);
         showTeaching(108, m_pWeaponsTab);
     }
 }
@@ -432,7 +432,7 @@ HelpShieldLayer* UIStoreLayer::getTeaching(int step) const {
     return dynamic_cast<HelpShieldLayer*>(getChildByTag(step));
 }
 
-void UIStoreLayer::removeTeaching(int step) {
+void UIStoreLayer::removeSpotlight(int step) {
     if (HelpShieldLayer* shield = getTeaching(step)) shield->removeFromParentAndCleanup(true);
 }
 

@@ -94,7 +94,7 @@ private:
     enum class Tab { Weapons, Skills, Character };
     void selectTab(Tab tab);
     void startTutorial();
-    void removeTeaching(int step);
+    void removeSpotlight(int step);
     bool tutorialRuns() const;
     engine::Sprite* addTab(const char* background, const engine::Vec2& backgroundAt, const char* label,
                            const engine::Vec2& labelAt, engine::Sprite** labelOut);
