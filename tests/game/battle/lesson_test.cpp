@@ -289,6 +289,8 @@ TEST_F(LessonSaveTest, TheMoveStepTakesOnlyTheMoveStick) {
     start(0, 0, 0);
     talkThrough();
     ASSERT_EQ(stage->getm_nGameState(), kGameStateTeachingMove);
+    for (int tag : {1111, 1112, 1113}) EXPECT_NE(map->getChildByTag(tag), nullptr) << tag;
+    for (int tag : {1129, 1130}) EXPECT_NE(hud->getChildByTag(tag), nullptr) << tag;
     slot0()[GunSlotAttributes::kBulletsLeft] = 3.0f;  // an ammunition press would buy
     state->m_nBombNum = 2;
     state->m_nFrozenNum = 2;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "BattleFixture.h"
+#include "DirectorFixture.h"
 #include "battle/XGamingDialog.h"
 #include "battle/darklayerba.h"
 #include "engine/draw/LabelTTF.h"
@@ -34,12 +35,17 @@ protected:
 };
 
 TEST_F(StoryDialogTest, ThreeLinesOneTouchEachWhileTheBattleStandsStill) {
+    // An enemy held by a hit counts its hold down once a frame while the battle runs.
+    Sp01* held = addWalkingSp01({hero->getPositionX() + 300.0f, hero->getPositionY()});
+    ASSERT_NE(held, nullptr);
+    held->setm_nSp01PauseCount(100);
     stage->showTextDialog("1,2,3", true);
     XGamingDialog* d = shown();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->getZOrder(), 100);
     const float waveClock = clock();
     const engine::Vec2 heroAt = hero->getPosition();
+    const int32_t hold = held->getm_nSp01PauseCount();
     // Sliding: touches are taken but do nothing.
     tick(15);
     tap(400.0f, 240.0f);
@@ -50,10 +56,11 @@ TEST_F(StoryDialogTest, ThreeLinesOneTouchEachWhileTheBattleStandsStill) {
     EXPECT_EQ(d->getTopBar()->getPosition(), (engine::Vec2{400.0f, 406.0f}));
     EXPECT_EQ(d->getBottomBar()->getPosition(), (engine::Vec2{400.0f, 74.0f}));
     EXPECT_EQ(line(), textOf("1"));
-    // The battle stands still: wave clock, state and hero.
+    // The battle stands still: wave clock, hero and enemies.
     tick(30);
     EXPECT_EQ(clock(), waveClock);
     EXPECT_EQ(hero->getPosition(), heroAt);
+    EXPECT_EQ(held->getm_nSp01PauseCount(), hold);
     EXPECT_TRUE(stage->isPaused());
     tap(700.0f, 400.0f);
     EXPECT_EQ(line(), textOf("2"));
@@ -64,6 +71,7 @@ TEST_F(StoryDialogTest, ThreeLinesOneTouchEachWhileTheBattleStandsStill) {
     EXPECT_FALSE(stage->isPaused());
     tick(2);
     EXPECT_GT(clock(), waveClock);
+    EXPECT_EQ(held->getm_nSp01PauseCount(), hold - 2);
 }
 
 TEST_F(StoryDialogTest, OneKeyEndsAtTheNextTouchAndPortraitRulesKeepWhatTheyDoNotName) {
@@ -143,6 +151,22 @@ TEST_F(StoryDialogTest, ConversationsWaitTheirTurnAndTheBattleResumesAfterTheLas
     EXPECT_GT(clock(), waveClock);
 }
 
+TEST_F(StoryDialogTest, AHeldBattleStaysHeldThroughAWaitingConversationThatHoldsNothing) {
+    stage->showTextDialog("1", true);
+    stage->showTextDialog("2", false);
+    tick(31);
+    tap(400.0f, 240.0f);
+    ASSERT_NE(shown(), nullptr);
+    EXPECT_EQ(shown()->getKeys(), (std::vector<std::string>{"2"}));
+    EXPECT_TRUE(stage->isPaused());
+    tick(31);
+    EXPECT_EQ(line(), textOf("2"));
+    EXPECT_TRUE(stage->isPaused());
+    tap(400.0f, 240.0f);
+    EXPECT_EQ(shown(), nullptr);
+    EXPECT_FALSE(stage->isPaused());
+}
+
 TEST_F(StoryDialogTest, AWaveConversationWaitsForALessonOne) {
     // A lesson's conversation does not hold the battle; the wave's opens after it, held.
     XGamingDialog* lesson = XGamingDialog::create(nullptr, nullptr, nullptr, "4");
@@ -160,6 +184,61 @@ TEST_F(StoryDialogTest, AWaveConversationWaitsForALessonOne) {
     tap(400.0f, 240.0f);
     EXPECT_EQ(shown(), nullptr);
     EXPECT_FALSE(stage->isPaused());
+}
+
+// Conversations named by the wave script itself: two in one timeline, the second's queue going on
+// with an enemy once it has been shown.
+class WaveDialogTest : public battletest::DirectorTest {
+protected:
+    XGamingDialog* shown() const {
+        return dynamic_cast<XGamingDialog*>(testsupport::findByClass(hud, "XGamingDialog"));
+    }
+    std::string line() const {
+        XGamingDialog* d = shown();
+        return d && d->getTextLabel() ? d->getTextLabel()->getString() : "";
+    }
+    std::string textOf(const char* key) const {
+        return state->m_dDialogTable.at(key).asValueMap().at("text").asString();
+    }
+};
+
+TEST_F(WaveDialogTest, TwoInOneTimelineAreShownInTurnAndTheBattleWaitsForTheSecond) {
+    // The enemy enters 20 frames after its queue's dialog: its wait runs only while the battle does.
+    build({{{0.0f, {{1, 0.0f, {"dialog_1"}}, {2, 20.0f, {"dialog_2,3", "chef_1"}}}}}});
+    stage->setm_nGameState(kGameStateRunning);
+    int frames = 0;
+    while (!shown() && frames < 120) {
+        tick(1);
+        ++frames;
+    }
+    ASSERT_NE(shown(), nullptr) << logText();
+    tick(5);
+    EXPECT_EQ(testsupport::findAllByClass(hud, "XGamingDialog").size(), 1u);
+    EXPECT_EQ(stage->pendingDialogCount(), 1u);
+    EXPECT_TRUE(stage->isPaused());
+    const float waveClock = script->getm_fHasRunTime();
+    ASSERT_EQ(activeCount(), 1u);
+    Sp01* chef = active(0);
+    ASSERT_EQ(chef->getm_eCurActionState(), kSp01StateWaiting);
+    const int32_t wait = chef->getm_nSp01PauseCount();
+    tick(31);
+    EXPECT_EQ(line(), textOf("1"));
+    tap(400.0f, 240.0f);
+    ASSERT_NE(shown(), nullptr);
+    EXPECT_EQ(shown()->getKeys(), (std::vector<std::string>{"2", "3"}));
+    tick(31);
+    EXPECT_EQ(line(), textOf("2"));
+    EXPECT_TRUE(stage->isPaused());
+    EXPECT_EQ(script->getm_fHasRunTime(), waveClock);
+    EXPECT_EQ(chef->getm_nSp01PauseCount(), wait);
+    EXPECT_FALSE(chef->isVisible());
+    tap(400.0f, 240.0f);
+    tap(400.0f, 240.0f);
+    EXPECT_EQ(shown(), nullptr);
+    EXPECT_FALSE(stage->isPaused());
+    for (int i = 0; i < 60 && !chef->isVisible(); ++i) tick(1);
+    EXPECT_TRUE(chef->isVisible());
+    EXPECT_GT(script->getm_fHasRunTime(), waveClock);
 }
 
 }  // namespace
