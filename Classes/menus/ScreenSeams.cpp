@@ -4,6 +4,8 @@
 #include "menus/SignupView.h"
 #include "menus/UISetDialog.h"
 #include "menus/UITaskLayer.h"
+#include "shop/Libao.h"
+#include "shop/SlotMachinesLayer.h"
 #include "ui/GeneralDialog.h"
 #include "engine/system/Log.h"
 
@@ -38,8 +40,8 @@ void ScreenSeams::openOfferPage(GeneralDialog* owner) {
         openers().offerPage(owner);
         return;
     }
-    standIn("offer page");
-    if (owner) owner->onNextLive();
+    if (!owner) return;
+    if (Libao* page = Libao::create(owner)) owner->addChild(page, GeneralDialog::kOfferPageDepth);
 }
 
 void ScreenSeams::openSettingsDialog(engine::Node* parent, int depth) {
@@ -59,7 +61,7 @@ void ScreenSeams::openShopDialog(engine::Node* parent, int depth) {
 
 void ScreenSeams::openWheelDialog(engine::Node* parent, int depth) {
     if (openers().wheel) return openers().wheel(parent, depth);
-    standIn("lucky wheel");
+    if (SlotMachinesLayer* dialog = SlotMachinesLayer::create(); dialog && parent) parent->addChild(dialog, depth);
 }
 
 void ScreenSeams::openAccountDialog(engine::Node* parent) {

@@ -16,7 +16,7 @@ class GeneralDialog;
 class ScreenSeams {
 public:
     // The offer page over a stock dialog (added to the dialog at depth 10000); closing it must
-    // call owner->onNextLive(). The stand-in calls it at once.
+    // call owner->onNextLive().
     using OfferPageOpener = std::function<void(GeneralDialog* owner)>;
     // A dialog over a screen, added to parent at the depth given.
     using DialogOpener = std::function<void(engine::Node* parent, int depth)>;

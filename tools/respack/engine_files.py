@@ -26,6 +26,7 @@ DIGIT_ATLASES = [
     ("pic/shuzi_22x28_bai.png", 22, 28),
     ("extension/shuzi_14x23_huang.png", 14, 23),
     ("extension/shuzi_14x23_bai.png", 14, 23),
+    ("pic/shuzi_17x25_huang.png", 17, 25),
 ]
 ATLAS_CHARS = "0123456789:;"
 

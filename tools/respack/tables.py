@@ -253,7 +253,20 @@ def text_table() -> dict:
     return out
 
 
+# The lucky wheel's weights out of 10000 by cell; cell 17 (the rocket launcher) has no key and is
+# never drawn. The guns and the big prizes are rare, small gems and coins common.
+LUCK_WEIGHTS = {
+    0: 60, 1: 900, 2: 1200, 3: 500, 4: 40, 5: 80, 6: 1100, 7: 30, 8: 300, 9: 500,
+    10: 60, 11: 1200, 12: 1000, 13: 900, 14: 200, 15: 900, 16: 1000, 18: 1500, 19: 800,
+}
+
+
+def luck_table() -> dict:
+    return {str(cell): weight for cell, weight in sorted(LUCK_WEIGHTS.items())}
+
+
 def write(out: Path) -> None:
+    write_text(out, "luck.plist", plist(luck_table()))
     write_text(out, "plist/weaponSystem.plist", plist(weapon_table()))
     write_text(out, "plist/skillUpdate.plist", plist(skill_table()))
     write_text(out, "plist/enemyInfo.plist", plist(ENEMY_INFO))

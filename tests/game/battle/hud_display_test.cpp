@@ -21,6 +21,7 @@
 #include "engine/system/AudioEngine.h"
 #include "menus/ScreenSeams.h"
 #include "shop/BuyGunGiftReplaceGun.h"
+#include "shop/Libao.h"
 #include "shop/towcoms.h"
 #include "state/Tools.h"
 #include "state/GunSlotAttributes.h"
@@ -296,7 +297,13 @@ TEST_F(HudDisplayTest, QuitThenNoResumesTheBattle) {
     tick(10);
     GeneralDialog* confirm = all<GeneralDialog>(hud).at(0);
     const engine::Vec2 no = worldOf(confirm->getRightButton());
-    tap(no.x, no.y);  // through the offer page's stand-in, which closes at once
+    tap(no.x, no.y);
+    auto* page = dynamic_cast<Libao*>(testsupport::findByClass(confirm, "Libao"));
+    ASSERT_NE(page, nullptr) << "no opens the offer page first";
+    tick(20);
+    EXPECT_TRUE(stage->isPaused()) << "the battle waits for the page";
+    const engine::Vec2 close = worldOf(page->getCloseButton());
+    tap(close.x, close.y);
     EXPECT_FALSE(stage->isPaused());
     EXPECT_EQ(state->m_nSceneId, 0);
     tick(10);

@@ -58,7 +58,7 @@ TEST_F(LevelScreensSharedTest, SideButtonsOpenTheirSeamsOnTheOwningScreenAtDepth
     }
 }
 
-TEST_F(LevelScreensSharedTest, TheRealMissionsDialogAndTheWheelStandInOpenOverEitherScreen) {
+TEST_F(LevelScreensSharedTest, TheRealMissionsDialogAndWheelOpenOverEitherScreenAtDepth100) {
     for (const auto& [name, build] : screens()) {
         SCOPED_TRACE(name);
         clearLog();
@@ -70,7 +70,17 @@ TEST_F(LevelScreensSharedTest, TheRealMissionsDialogAndTheWheelStandInOpenOverEi
         EXPECT_EQ(missions->getZOrder(), 100);
         tick(30);
         press(buttonShowing(screen, "zhuanpan_icon02.png"));
-        EXPECT_FALSE(logContains("lucky wheel not built yet")) << "the missions dialog takes the touches first";
+        EXPECT_EQ(testsupport::findByClass(screen, "SlotMachinesLayer"), nullptr)
+            << "the missions dialog takes the touches first";
+
+        missions->removeFromParent();
+        tick();
+        press(buttonShowing(screen, "zhuanpan_icon02.png"));
+        engine::Node* wheel = testsupport::findByClass(screen, "SlotMachinesLayer");
+        ASSERT_NE(wheel, nullptr);
+        EXPECT_EQ(wheel->getParent(), screen);
+        EXPECT_EQ(wheel->getZOrder(), 100);
+        EXPECT_FALSE(loggedNoFrame()) << logText();
     }
 }
 

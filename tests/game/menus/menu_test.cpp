@@ -15,6 +15,7 @@
 #include "menus/ScreenSeams.h"
 #include "ui/SpriteButton.h"
 #include "menus/UIMainMenuLayer.h"
+#include "shop/Libao.h"
 #include "state/UISetLayerb.h"
 #include "backend/Client.h"
 #include "backend/LocalServer.h"
@@ -158,12 +159,17 @@ TEST_F(MenuTest, QuitThenNoOpensTheOfferPageFirstAndOnlyThenFadesTheDialog) {
     EXPECT_EQ(routed(), std::vector<std::string>{"UIBigLevelLayer"});
 }
 
-TEST_F(MenuTest, TheStandInOfferPageLetsCancelCloseTheDialogAtOnce) {
+TEST_F(MenuTest, TheOfferPageLetsCancelCloseTheDialogOnceThePageCloses) {
     UIMainMenuLayer* menu = buildAndSettle();
     press(buttonShowing(menu, "fanhui.png"));
     auto* dialog = dynamic_cast<GeneralDialog*>(testsupport::findByClass(menu, "GeneralDialog"));
+    ASSERT_NE(dialog, nullptr);
     tick(20);
     press(dialog->getRightButton());
+    auto* page = dynamic_cast<Libao*>(testsupport::findByClass(dialog, "Libao"));
+    ASSERT_NE(page, nullptr);
+    tick(20);
+    press(page->getCloseButton());
     tick(7);
     EXPECT_EQ(testsupport::findByClass(menu, "GeneralDialog"), nullptr);
 }

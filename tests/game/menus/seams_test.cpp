@@ -1,4 +1,4 @@
-// The screen seams the chapter and level screens add: the lucky wheel's opener and its stand-in.
+// The screen seams the chapter and level screens add: the lucky wheel's opener and its default.
 #include <gtest/gtest.h>
 
 #include "menus/ScreenSeams.h"
@@ -19,11 +19,15 @@ protected:
     }
 };
 
-TEST_F(SeamsTest, TheWheelStandInOnlyLogs) {
+TEST_F(SeamsTest, TheWheelOpensOverTheScreenAtTheDepthGiven) {
     engine::Node* screen = engine::Node::create();
-    ScreenSeams::openWheelDialog(screen, 100);
-    EXPECT_TRUE(logContains("ScreenSeams", "lucky wheel not built yet: closed at once"));
-    EXPECT_EQ(screen->getChildrenCount(), 0u);
+    ScreenSeams::openWheelDialog(screen, 77);
+    ASSERT_EQ(screen->getChildrenCount(), 1u);
+    engine::Node* wheel = testsupport::findByClass(screen, "SlotMachinesLayer");
+    ASSERT_NE(wheel, nullptr);
+    EXPECT_EQ(wheel->getParent(), screen);
+    EXPECT_EQ(wheel->getZOrder(), 77);
+    EXPECT_FALSE(logContains("not built yet"));
 }
 
 TEST_F(SeamsTest, AnInstalledWheelOpenerGetsTheScreenAndDepthUntilReset) {
@@ -37,13 +41,13 @@ TEST_F(SeamsTest, AnInstalledWheelOpenerGetsTheScreenAndDepthUntilReset) {
     ScreenSeams::openWheelDialog(screen, 100);
     EXPECT_EQ(seenParent, screen);
     EXPECT_EQ(seenDepth, 100);
-    EXPECT_FALSE(logContains("lucky wheel not built yet"));
+    EXPECT_EQ(screen->getChildrenCount(), 0u);
 
     ScreenSeams::resetAll();
     seenParent = nullptr;
     ScreenSeams::openWheelDialog(screen, 100);
     EXPECT_EQ(seenParent, nullptr);
-    EXPECT_TRUE(logContains("lucky wheel not built yet"));
+    EXPECT_NE(testsupport::findByClass(screen, "SlotMachinesLayer"), nullptr);
 }
 
 }  // namespace

@@ -155,15 +155,6 @@ TEST_F(StockDialogTest, WithoutItsSheetsEveryFormIsBuiltLoggedAndInert) {
     EXPECT_TRUE(logContains("no frame an_jiesuan.png"));
 }
 
-TEST_F(StockDialogTest, TheStandInOfferPageClosesAtOnce) {
-    ScreenSeams::resetAll();
-    GeneralDialog* d = open();
-    kForms[1].init(d, m_recorder);
-    press(d->getRightButton());
-    EXPECT_EQ(m_recorder->count("second"), 1);
-    EXPECT_TRUE(logContains("offer page not built yet"));
-}
-
 TEST_F(StockDialogTest, BackdropDimsTheWholeScreen) {
     GeneralDialog* d = open();
     auto* backdrop = dynamic_cast<engine::LayerColor*>(testsupport::findByClass(d, "LayerColor"));
