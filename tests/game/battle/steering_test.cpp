@@ -304,6 +304,30 @@ TEST_F(SteeringTest, TheFirstBossShieldsFifteenSecondsFasterThenDrops) {
     EXPECT_NEAR(frames, 900, 1);
 }
 
+// The first boss's blow at the key frame of its guard attack, then the same frame struck in each
+// state: a third harder in the shield states 8-11, as hard elsewhere.
+TEST_F(SteeringTest, TheFirstBossStrikesAThirdHarderInItsShieldStates) {
+    buildOn({});
+    const engine::Vec2 h = hero->getPosition();
+    Sp01* b = walker("boss01_1", {h.x + 20.0f, h.y}, 0.0f);
+    float hp = hero->getm_fHP();
+    b->changeAction(kSp01StateGuardAttack1, 4, true);
+    ASSERT_TRUE(tickUntil([&] { return hero->getm_fHP() < hp; }, 120));
+    const float blow = hp - hero->getm_fHP();
+    ASSERT_GT(blow, 0.0f);
+    ASSERT_GT(b->getm_pAnim()->getCurrentFrame()->getFlag(), 0);  // still on the key frame
+    const std::pair<int32_t, float> cases[] = {
+        {kSp01StateWalk, 1.0f},         {kSp01StateGuardAttack1, 1.0f}, {kSp01StateGuardAttack2, 1.0f},
+        {kSp01StateShieldUp, 1.3f},     {kSp01StateShieldWalk, 1.3f},   {kSp01StateShieldAttack, 1.3f},
+        {kSp01StateShieldDown, 1.3f},   {kSp01StateTransform, 1.0f}};
+    for (const auto& [st, factor] : cases) {
+        hero->setm_fHP(100.0f);
+        b->setm_eCurActionState(st);
+        b->KeyFrameEvent(b->getm_pAnim(), nullptr);
+        EXPECT_NEAR(100.0f - hero->getm_fHP(), blow * factor, 1e-3f) << st;
+    }
+}
+
 TEST_F(SteeringTest, TheFirstBossIsBlockedByAWallAcrossItsWay) {
     MapPlan plan;
     plan.peopleWalls = {{"w", 400.0f, 200.0f, {}, 20.0f, 240.0f}};
