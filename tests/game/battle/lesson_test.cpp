@@ -392,6 +392,21 @@ TEST_F(BombLessonSaveTest, TheBombStepRefusesTheSticksAndTheTopRowAndTheFreezeOn
     EXPECT_EQ(stage->getm_nGameState(), kGameStateTeachingBombKill);
 }
 
+// Pinned: with no bombs, a freeze first spends the level's free use, and the bomb's offer is refused
+// in the lesson, so the lesson waits.
+TEST_F(BombLessonSaveTest, WithNoBombsAFreezeFirstLeavesTheLessonWaiting) {
+    state->m_nBombNum = 0;
+    tapFreeze();
+    tick(130);  // past the freeze button's cool-down
+    tapBomb();
+    EXPECT_FALSE(stage->isBombSequenceActive());
+    EXPECT_EQ(testsupport::findByClass(stage->getParent(), "towcoms"), nullptr);
+    EXPECT_NE(hud->getChildByTag(1118), nullptr);
+    tick(300);
+    EXPECT_EQ(stage->getm_nGameState(), kGameStateTeachingBombKill);
+    for (int i = 0; i < 8; ++i) EXPECT_NE(ring(i), nullptr) << i;
+}
+
 TEST_F(BombLessonSaveTest, TheFreeBombTakesThePointerAndItsFirstKillBringsTheGunStep) {
     tapBomb();
     EXPECT_TRUE(stage->isBombSequenceActive());
