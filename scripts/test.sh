@@ -12,6 +12,9 @@ echo "== default build"
 configure_preset default -DEMBERFOLD_WERROR=ON
 build_preset default
 ctest --preset default -j "$jobs"
+# A few frames of the heavy battle, so the benchmark is known to run; the figures come from a full run.
+echo "== battle frame benchmark (a short run)"
+build/default/bench/bench_battle_frame --benchmark_min_time=0.01
 
 echo "== sanitizer build"
 configure_preset asan -DEMBERFOLD_WERROR=ON
