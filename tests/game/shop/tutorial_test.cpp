@@ -116,6 +116,33 @@ TEST_F(TutorialTest, TheHubStartsTheTutorialWhereItStands) {
     }
 }
 
+struct PointerCase {
+    int step;
+    engine::Vec2 at;
+};
+
+TEST_F(TutorialTest, EachStepPutsThePointerPictureWhereItsTableSays) {
+    const PointerCase cases[] = {
+        {101, {236.5f, 262.5f}}, {103, {236.5f, 262.5f}}, {104, {688.5f, 369.5f}}, {105, {548.5f, 87.5f}},
+        {106, {211.5f, 366.5f}}, {107, {583.5f, 77.5f}},  {108, {133.5f, 371.5f}}, {109, {548.5f, 87.5f}},
+    };
+    startStoreTutorial({101, 102, 103, 104, 105, 106, 107, 108, 109});
+    UIStoreLayer* hub = showHub();
+    for (const PointerCase& c : cases) {
+        SCOPED_TRACE(c.step);
+        hub->showTeaching(c.step, hub->getWeaponsTab());
+        HelpShieldLayer* shield = hub->getTeaching(c.step);
+        ASSERT_NE(shield, nullptr);
+        auto* hint = dynamic_cast<engine::Sprite*>(testsupport::findByFrame(shield, "jx_dianji.png"));
+        ASSERT_NE(hint, nullptr);
+        EXPECT_FLOAT_EQ(hint->getPositionX(), c.at.x);
+        EXPECT_FLOAT_EQ(hint->getPositionY(), c.at.y);
+        shield->removeFromParent();
+    }
+    hub->showTeaching(102, hub->getWeaponsTab());
+    EXPECT_TRUE(spotlights(hub).empty()) << "the buy-gun dialog draws that one";
+}
+
 TEST_F(TutorialTest, ANewGameNeverShowsTheTutorial) {
     m_state->m_vTeachingComplete.clear();
     ASSERT_TRUE(m_state->m_bStoreTeachingDone);
@@ -226,6 +253,10 @@ TEST_F(TutorialTest, ACelebrationStartedAgainMidWayRestartsFromItsFirstStep) {
     tick(12);  // the glow grows
     EXPECT_TRUE(glow->isVisible());
     EXPECT_GT(glow->getScale(), 1.0f);
+    EXPECT_FLOAT_EQ(glow->getPositionX(), 391.5f);
+    EXPECT_FLOAT_EQ(glow->getPositionY(), 240.0f);
+    tick(20);
+    EXPECT_NEAR(glow->getScale(), 1.3f, 0.01f);
 
     hub->createUpdateAnimation();
     EXPECT_FALSE(glow->isVisible());
