@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "menus/LevelMenuKit.h"
-#include "shop/ShopKit.h"
-#include "shop/WuQiLayer.h"
-#include "state/UISetLayerb.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Array.h"
 #include "engine/core/Touch.h"
 #include "engine/draw/Sprite.h"
+#include "menus/LevelMenuKit.h"
+#include "shop/ShopKit.h"
+#include "shop/WuQiLayer.h"
+#include "state/UISetLayerb.h"
 
 namespace {
 
@@ -32,8 +32,8 @@ double millisecondsBetween(const engine::TimeOfDay& from, const engine::TimeOfDa
            static_cast<double>(to.microseconds - from.microseconds) / 1000.0;
 }
 
-engine::Sprite* placed(engine::Node* parent, const char* frame, const engine::Vec2& anchor, const engine::Vec2& at,
-                       int depth) {
+engine::Sprite* placed(engine::Node* parent, const char* frame, const engine::Vec2& anchor,
+                       const engine::Vec2& at, int depth) {
     return ShopKit::placed(parent, kTag, frame, anchor, at, depth);
 }
 
@@ -87,8 +87,8 @@ bool EquipGunDialogScrollView::init() {
     for (const int32_t gun : UISetLayerb::shared()->m_vBoughtGuns) {
         if (engine::Sprite* cell = addCell(index, gun)) {
             const engine::Size size = cell->getContentSize();
-            if (engine::Sprite* picture = placed(cell, kCellFrame, {0.5f, 0.5f},
-                                                 {size.width / 2.0f, size.height / 2.0f}, 1))
+            if (engine::Sprite* picture =
+                    placed(cell, kCellFrame, {0.5f, 0.5f}, {size.width / 2.0f, size.height / 2.0f}, 1))
                 chartletSprite(picture, gun);
         }
         ++index;
@@ -164,7 +164,8 @@ void EquipGunDialogScrollView::onTouchEnded(engine::Touch* touch) {
     const double h = std::abs(velocity) / kFlingSpeedUnit;
     const float seconds = static_cast<float>(std::min(h, kFlingMaxSeconds));
     const float target = flingTarget(getPositionX(), velocity);
-    runAction(engine::EaseBackOut::create(engine::MoveTo::create(seconds, engine::Vec2{target, getPositionY()})));
+    runAction(
+        engine::EaseBackOut::create(engine::MoveTo::create(seconds, engine::Vec2{target, getPositionY()})));
 }
 
 float EquipGunDialogScrollView::flingTarget(float x, double velocity) const {
@@ -184,8 +185,9 @@ void EquipGunDialogScrollView::runQuitAction() {
     engine::Node* dialog = getParent();
     if (!dialog) return;
     dialog->stopAllActions();
-    dialog->runAction(engine::Sequence::create(engine::MoveTo::create(kQuitSeconds, engine::Vec2{kQuitX, kStripY}),
-                                               engine::CallFunc::create([this] { actionDoneCallBack(); })));
+    dialog->runAction(
+        engine::Sequence::create(engine::MoveTo::create(kQuitSeconds, engine::Vec2{kQuitX, kStripY}),
+                                 engine::CallFunc::create([this] { actionDoneCallBack(); })));
 }
 
 void EquipGunDialogScrollView::actionDoneCallBack() {

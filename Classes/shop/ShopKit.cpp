@@ -1,9 +1,9 @@
 #include "shop/ShopKit.h"
 
-#include "ui/SpriteButton.h"
 #include "engine/draw/Sprite.h"
 #include "engine/draw/SpriteFrameCache.h"
 #include "engine/system/Log.h"
+#include "ui/SpriteButton.h"
 
 namespace ShopKit {
 

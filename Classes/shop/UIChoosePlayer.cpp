@@ -1,5 +1,7 @@
 #include "shop/UIChoosePlayer.h"
 
+#include "engine/draw/Sprite.h"
+#include "engine/system/Log.h"
 #include "menus/LevelMenuKit.h"
 #include "menus/ScreenSeams.h"
 #include "shop/ShopKit.h"
@@ -8,8 +10,6 @@
 #include "state/UISetLayerb.h"
 #include "ui/GeneralDialog.h"
 #include "ui/SpriteButton.h"
-#include "engine/draw/Sprite.h"
-#include "engine/system/Log.h"
 
 namespace {
 
@@ -100,5 +100,6 @@ void UIChoosePlayer::onBuyYesPressed(engine::Ref*) {
 }
 
 void UIChoosePlayer::onBuyNoPressed(engine::Ref*) {
-    if (UIStoreLayer* hub = UISetLayerb::shared()->getm_pUIStoreLayer()) hub->removeChildByTag(kBuyDialogTag, true);
+    if (UIStoreLayer* hub = UISetLayerb::shared()->getm_pUIStoreLayer())
+        hub->removeChildByTag(kBuyDialogTag, true);
 }

@@ -1,6 +1,12 @@
 #include "shop/UIStoreLayer.h"
 
 #include "battle/HelpShieldLayer.h"
+#include "engine/core/Actions.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Touch.h"
+#include "engine/draw/Sprite.h"
+#include "engine/system/Log.h"
 #include "menus/LevelMenuKit.h"
 #include "menus/ScreenSeams.h"
 #include "shop/GunUpdateLayer.h"
@@ -14,12 +20,6 @@
 #include "ui/OutdatedProgressAlert.h"
 #include "ui/SpriteButton.h"
 #include "ui/UILoadingi.h"
-#include "engine/core/Actions.h"
-#include "engine/core/Director.h"
-#include "engine/core/Scene.h"
-#include "engine/core/Touch.h"
-#include "engine/draw/Sprite.h"
-#include "engine/system/Log.h"
 
 namespace {
 
@@ -55,14 +55,21 @@ engine::Sprite* hiddenSprite(const char* frame) {
 engine::Vec2 pointerOf(int step) {
     switch (step) {
         case 101:
-        case 103: return {236.5f, 262.5f};
-        case 104: return {688.5f, 369.5f};
+        case 103:
+            return {236.5f, 262.5f};
+        case 104:
+            return {688.5f, 369.5f};
         case 105:
-        case 109: return {548.5f, 87.5f};
-        case 106: return {211.5f, 366.5f};
-        case 107: return {583.5f, 77.5f};
-        case 108: return {133.5f, 371.5f};
-        default: return {0.0f, 0.0f};
+        case 109:
+            return {548.5f, 87.5f};
+        case 106:
+            return {211.5f, 366.5f};
+        case 107:
+            return {583.5f, 77.5f};
+        case 108:
+            return {133.5f, 371.5f};
+        default:
+            return {0.0f, 0.0f};
     }
 }
 
@@ -111,8 +118,9 @@ void UIStoreLayer::setm_pGuangQuanSprite(engine::Sprite* sprite) {
     holdOnce(m_pGuangQuanSprite, sprite);
 }
 
-engine::Sprite* UIStoreLayer::addTab(const char* background, const engine::Vec2& backgroundAt, const char* label,
-                                     const engine::Vec2& labelAt, engine::Sprite** labelOut) {
+engine::Sprite* UIStoreLayer::addTab(const char* background, const engine::Vec2& backgroundAt,
+                                     const char* label, const engine::Vec2& labelAt,
+                                     engine::Sprite** labelOut) {
     engine::Sprite* tab = LevelMenuKit::frameSprite(kTag, background);
     if (tab) {
         tab->setPosition(backgroundAt);
@@ -244,7 +252,9 @@ void UIStoreLayer::onExit() {
 
 bool UIStoreLayer::onTouchBegan(engine::Touch* touch) {
     const engine::Vec2 at = convertToNodeSpace(touch->getLocation());
-    const auto inside = [&at](const engine::Sprite* tab) { return tab && tab->boundingBox().containsPoint(at); };
+    const auto inside = [&at](const engine::Sprite* tab) {
+        return tab && tab->boundingBox().containsPoint(at);
+    };
     if (inside(m_pWeaponsTab)) {
         onBuyGunPressed(this);
         return true;
@@ -272,7 +282,7 @@ void UIStoreLayer::selectTab(Tab tab) {
     engine::Layer* layers[] = {m_pWuqiLayer, m_pJiNengLayer, m_pChoosePlayer};
     for (engine::Layer* layer : layers)
         if (layer && layer->getParent() == this) removeChild(layer, false);
-    engine::Layer* shown = tab == Tab::Weapons ? static_cast<engine::Layer*>(m_pWuqiLayer)
+    engine::Layer* shown = tab == Tab::Weapons  ? static_cast<engine::Layer*>(m_pWuqiLayer)
                            : tab == Tab::Skills ? m_pJiNengLayer
                                                 : static_cast<engine::Layer*>(m_pChoosePlayer);
     if (shown) addChild(shown, kTabDepth);
@@ -329,12 +339,12 @@ void UIStoreLayer::createUpdateAnimation() {
     glow->setScale(1.0f);
 
     left->setPosition(0.0f, 173.0f);
-    left->runAction(engine::Sequence::create(
-        engine::EaseExponentialIn::create(engine::MoveTo::create(kBannerSeconds, engine::Vec2{355.0f, 238.0f})),
-        engine::CallFunc::create([this] { dengjiCallBack(); })));
+    left->runAction(engine::Sequence::create(engine::EaseExponentialIn::create(engine::MoveTo::create(
+                                                 kBannerSeconds, engine::Vec2{355.0f, 238.0f})),
+                                             engine::CallFunc::create([this] { dengjiCallBack(); })));
     right->setPosition(800.5f, 290.5f);
-    right->runAction(
-        engine::EaseExponentialIn::create(engine::MoveTo::create(kBannerSeconds, engine::Vec2{478.5f, 251.5f})));
+    right->runAction(engine::EaseExponentialIn::create(
+        engine::MoveTo::create(kBannerSeconds, engine::Vec2{478.5f, 251.5f})));
 }
 
 void UIStoreLayer::dengjiCallBack() {
@@ -350,9 +360,9 @@ void UIStoreLayer::dengjiCallBack() {
 
 void UIStoreLayer::guangquanCallBack() {
     if (m_pGuangQuanSprite) {
-        m_pGuangQuanSprite->runAction(
-            engine::Sequence::create(engine::EaseExponentialOut::create(engine::FadeOut::create(kGlowSeconds)),
-                                     engine::CallFunc::create([this] { guangquanFadeoutCallBack(); })));
+        m_pGuangQuanSprite->runAction(engine::Sequence::create(
+            engine::EaseExponentialOut::create(engine::FadeOut::create(kGlowSeconds)),
+            engine::CallFunc::create([this] { guangquanFadeoutCallBack(); })));
     }
     for (engine::Sprite* half : {m_pDengJiSprite, m_pTiShengSprite})
         if (half) half->runAction(engine::EaseExponentialOut::create(engine::FadeOut::create(kGlowSeconds)));
@@ -403,7 +413,9 @@ void UIStoreLayer::showTeaching(int step, engine::Node* node) {
                     target = second->getm_pBtnBg();
             break;
         case 103:
-        case 108: target = node; break;
+        case 108:
+            target = node;
+            break;
         case 104:
             if (m_pWuqiLayer && m_pWuqiLayer->getGunUpdateLayer())
                 target = m_pWuqiLayer->getGunUpdateLayer()->getm_pBtnHurtUpdate();
@@ -412,11 +424,15 @@ void UIStoreLayer::showTeaching(int step, engine::Node* node) {
         case 109:
             if (m_pWuqiLayer) target = m_pWuqiLayer->getStartButton();
             break;
-        case 106: target = m_pSkillsTab; break;
-        case 107:
-            if (auto* skills = dynamic_cast<SkillUpdateView*>(m_pJiNengLayer)) target = skills->getm_pBtnUpdate();
+        case 106:
+            target = m_pSkillsTab;
             break;
-        default: return;  // 102 belongs to the buy-gun dialog
+        case 107:
+            if (auto* skills = dynamic_cast<SkillUpdateView*>(m_pJiNengLayer))
+                target = skills->getm_pBtnUpdate();
+            break;
+        default:
+            return;  // 102 belongs to the buy-gun dialog
     }
     if (!target) {
         engine::logf(engine::LogLevel::Error, kTag, "store tutorial step %d has nothing to point at", step);

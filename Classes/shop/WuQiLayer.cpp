@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/Actions.h"
+#include "engine/draw/Sprite.h"
+#include "engine/system/Log.h"
 #include "menus/LevelMenuKit.h"
 #include "menus/ScreenSeams.h"
 #include "shop/EquipGunDialog.h"
@@ -14,9 +17,6 @@
 #include "state/UISetLayerb.h"
 #include "ui/GeneralDialog.h"
 #include "ui/SpriteButton.h"
-#include "engine/core/Actions.h"
-#include "engine/draw/Sprite.h"
-#include "engine/system/Log.h"
 
 namespace {
 
@@ -39,15 +39,14 @@ constexpr float kCardPitch = 114.0f;
 constexpr float kDialogFadeSeconds = 0.1f;
 
 constexpr const char* kGunPictures[UISetLayerb::kGunTypeNum] = {
-    "shouqiangxiao1.png", "jiqiangx1.png", "sandanx1.png", "jujix1.png",
-    "shouqiangxiao2.png", "jiqiangx2.png", "sandanx2.png", "jujix2.png",
-    "shouqiangxiao3.png", "jiqiangx3.png", "sandanx3.png", "jujix3.png",
-    "shouqiangxiao4.png", "jiqiangx4.png", "sandanx4.png", "jujix4.png",
-    "jiatlx.png",         "rpgx.png",
+    "shouqiangxiao1.png", "jiqiangx1.png", "sandanx1.png",       "jujix1.png",         "shouqiangxiao2.png",
+    "jiqiangx2.png",      "sandanx2.png",  "jujix2.png",         "shouqiangxiao3.png", "jiqiangx3.png",
+    "sandanx3.png",       "jujix3.png",    "shouqiangxiao4.png", "jiqiangx4.png",      "sandanx4.png",
+    "jujix4.png",         "jiatlx.png",    "rpgx.png",
 };
 
-engine::Sprite* placed(engine::Node* parent, const char* frame, const engine::Vec2& anchor, const engine::Vec2& at,
-                       int depth) {
+engine::Sprite* placed(engine::Node* parent, const char* frame, const engine::Vec2& anchor,
+                       const engine::Vec2& at, int depth) {
     return ShopKit::placed(parent, kTag, frame, anchor, at, depth);
 }
 
@@ -77,8 +76,9 @@ bool WuQiLayer::init() {
 
     m_pStartButton = LevelMenuKit::addButton(this, "an_fanhui.png", engine::Vec2{713.5f, -382.5f}, 5, this,
                                              ENGINE_MENU_SELECTOR(WuQiLayer::onStartGamePressed));
-    if (SpriteButton* missions = LevelMenuKit::addButton(this, "an_xrwdc01.png", engine::Vec2{735.0f, -39.0f}, 20,
-                                                         this, ENGINE_MENU_SELECTOR(WuQiLayer::onTaskPressed))) {
+    if (SpriteButton* missions =
+            LevelMenuKit::addButton(this, "an_xrwdc01.png", engine::Vec2{735.0f, -39.0f}, 20, this,
+                                    ENGINE_MENU_SELECTOR(WuQiLayer::onTaskPressed))) {
         missions->setTag(kTaskButtonTag);
         const engine::Size size = missions->getContentSize();
         if (engine::Sprite* pulse = placed(missions, "an_xrwdc02.png", {0.5f, 0.5f},
@@ -97,34 +97,39 @@ bool WuQiLayer::init() {
     for (int i = 0; i < UISetLayerb::kLoadoutSlotNum; ++i)
         placed(this, kEmptySlot, {0.0f, 1.0f}, {235.0f + kSlotPitch * static_cast<float>(i), -347.5f}, 2);
 
-    if (engine::Sprite* arrow = placed(this, "bgkuang_beibao03.png", {0.5f, 0.5f}, {kSlotX, kArrowTop}, 100)) {
+    if (engine::Sprite* arrow =
+            placed(this, "bgkuang_beibao03.png", {0.5f, 0.5f}, {kSlotX, kArrowTop}, 100)) {
         arrow->setVisible(false);
         setm_pEqupGunSelect(arrow);
     }
 
-    const engine::SelMenuHandler slotHandlers[] = {
-        ENGINE_MENU_SELECTOR(WuQiLayer::onOneBtnPressed), ENGINE_MENU_SELECTOR(WuQiLayer::onTwoBtnPressed),
-        ENGINE_MENU_SELECTOR(WuQiLayer::onThreeBtnPressed), ENGINE_MENU_SELECTOR(WuQiLayer::onFourBtnPressed)};
+    const engine::SelMenuHandler slotHandlers[] = {ENGINE_MENU_SELECTOR(WuQiLayer::onOneBtnPressed),
+                                                   ENGINE_MENU_SELECTOR(WuQiLayer::onTwoBtnPressed),
+                                                   ENGINE_MENU_SELECTOR(WuQiLayer::onThreeBtnPressed),
+                                                   ENGINE_MENU_SELECTOR(WuQiLayer::onFourBtnPressed)};
     for (int i = 0; i < UISetLayerb::kLoadoutSlotNum; ++i) {
         const float x = kSlotX + kSlotPitch * static_cast<float>(i);
-        m_pSlotButtons[i] = LevelMenuKit::addButton(this, kEmptySlot, engine::Vec2{x, kSlotY}, 6, this, slotHandlers[i]);
+        m_pSlotButtons[i] =
+            LevelMenuKit::addButton(this, kEmptySlot, engine::Vec2{x, kSlotY}, 6, this, slotHandlers[i]);
         engine::Sprite* glow = placed(this, kEmptySlot, {0.5f, 0.5f}, {x, kSlotY - 1.0f}, 4);
         if (!glow) continue;
         glow->setBlendFunc(engine::BlendFunc{engine::blend::kDstColor, engine::blend::kDstColor});
-        glow->runAction(engine::RepeatForever::create(
-            engine::Sequence::create(engine::FadeOut::create(kGlowSeconds), engine::FadeIn::create(kGlowSeconds))));
+        glow->runAction(engine::RepeatForever::create(engine::Sequence::create(
+            engine::FadeOut::create(kGlowSeconds), engine::FadeIn::create(kGlowSeconds))));
         engine::Sprite* sweep = placed(glow, "aocao_zhuangbei02.png", {0.0f, 0.0f}, {4.0f, 80.0f}, 5);
         if (!sweep) continue;
         const engine::Size own = sweep->getContentSize();
-        const float width = (m_pSlotButtons[i] ? m_pSlotButtons[i]->getContentSize().width : glow->getContentSize().width) - 23.0f;
+        const float width =
+            (m_pSlotButtons[i] ? m_pSlotButtons[i]->getContentSize().width : glow->getContentSize().width) -
+            23.0f;
         if (own.width > 0.0f && own.height > 0.0f) {
             sweep->setScaleX(std::max(width, 0.0f) / own.width);
             sweep->setScaleY(10.0f / own.height);
         }
         sweep->setBlendFunc(engine::BlendFunc{engine::blend::kDstColor, engine::blend::kOne});
-        sweep->runAction(engine::RepeatForever::create(
-            engine::Sequence::create(engine::MoveTo::create(kSweepSeconds, engine::Vec2{4.0f, -10.0f}),
-                                     engine::MoveTo::create(kSweepReturnSeconds, engine::Vec2{4.0f, 80.0f}))));
+        sweep->runAction(engine::RepeatForever::create(engine::Sequence::create(
+            engine::MoveTo::create(kSweepSeconds, engine::Vec2{4.0f, -10.0f}),
+            engine::MoveTo::create(kSweepReturnSeconds, engine::Vec2{4.0f, 80.0f}))));
     }
     updateFourButtonShow();
 
@@ -143,7 +148,8 @@ bool WuQiLayer::init() {
         addChild(list, 2);
         setslectGunView(list);
         const float best = static_cast<float>(state->getBigestGunHasBuy()) * kCardPitch;
-        list->setPosition(list->getPositionX(), std::max(list->getScrollMin(), std::min(best, list->getScrollMax())));
+        list->setPosition(list->getPositionX(),
+                          std::max(list->getScrollMin(), std::min(best, list->getScrollMax())));
     }
 
     m_pGunUpdateLayer = GunUpdateLayer::create();
@@ -276,9 +282,9 @@ void WuQiLayer::onStartGamePressed(engine::Ref*) {
         if (!hub || !dialog) {
             engine::logError(kTag, "no dialog for a start without a gun");
         } else {
-            dialog->initCannotGamingWithoutGunDialog(this,
-                                                     ENGINE_MENU_SELECTOR(WuQiLayer::cannotGamingWithOutGunYesCallBack),
-                                                     ENGINE_MENU_SELECTOR(WuQiLayer::cannotGamingWithOutGunNoCallBack), 0);
+            dialog->initCannotGamingWithoutGunDialog(
+                this, ENGINE_MENU_SELECTOR(WuQiLayer::cannotGamingWithOutGunYesCallBack),
+                ENGINE_MENU_SELECTOR(WuQiLayer::cannotGamingWithOutGunNoCallBack), 0);
             dialog->setPosition(0.0f, 0.0f);
             hub->addChild(dialog, kDialogDepth);
         }

@@ -5,8 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "game/menus/ScreenFixture.h"
 #include "battle/HelpShieldLayer.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/system/Clock.h"
+#include "game/menus/ScreenFixture.h"
 #include "shop/EquipGunDialog.h"
 #include "shop/SelectGunScrollView.h"
 #include "shop/UIChoosePlayer.h"
@@ -14,9 +17,6 @@
 #include "shop/WuQiLayer.h"
 #include "shop/towcoms.h"
 #include "state/GameRecord.h"
-#include "engine/core/Director.h"
-#include "engine/core/Scene.h"
-#include "engine/system/Clock.h"
 
 namespace shoptest {
 

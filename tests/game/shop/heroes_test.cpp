@@ -19,7 +19,9 @@ protected:
         return heroes;
     }
     GeneralDialog* buyDialog() const { return dynamic_cast<GeneralDialog*>(m_hub->getChildByTag(999)); }
-    std::pair<int, int> heroStates() const { return {m_state->m_nFirstHeroState, m_state->m_nSecondHeroState}; }
+    std::pair<int, int> heroStates() const {
+        return {m_state->m_nFirstHeroState, m_state->m_nSecondHeroState};
+    }
     std::pair<std::string, std::string> faces(UIChoosePlayer* heroes) const {
         return {heroes->getFirstButton()->getFace()->getFrameName(),
                 heroes->getSecondButton()->getFace()->getFrameName()};

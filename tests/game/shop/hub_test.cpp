@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "ShopFixture.h"
+#include "engine/core/Touch.h"
 #include "shop/SkillUpdateView.h"
 #include "ui/MessageAlert.h"
 #include "ui/UILoadingi.h"
-#include "engine/core/Touch.h"
 
 namespace shoptest {
 namespace {
@@ -29,7 +29,8 @@ TEST_F(HubTest, TheStoreSwitchBuildsTheHubWithTheSamplePackAndNoMissingFrame) {
     EXPECT_EQ(weapons(hub)->getZOrder(), UIStoreLayer::kTabDepth);
     EXPECT_EQ(hub->getm_pJiNengLayer()->getParent(), nullptr);
     EXPECT_EQ(hub->getm_pChoosePlayer()->getParent(), nullptr);
-    for (engine::Sprite* banner : {hub->getm_pDengJiSprite(), hub->getm_pTiShengSprite(), hub->getm_pGuangQuanSprite()}) {
+    for (engine::Sprite* banner :
+         {hub->getm_pDengJiSprite(), hub->getm_pTiShengSprite(), hub->getm_pGuangQuanSprite()}) {
         ASSERT_NE(banner, nullptr);
         EXPECT_FALSE(banner->isVisible());
     }
@@ -76,7 +77,8 @@ TEST_F(HubTest, TheShortfallRouterOpensTheCoinOrTheGemOffer) {
 
 TEST_F(HubTest, TheShopButtonOpensTheShopDialogOverTheHub) {
     std::vector<std::pair<engine::Node*, int>> opened;
-    ScreenSeams::setShopDialogOpener([&opened](engine::Node* parent, int depth) { opened.emplace_back(parent, depth); });
+    ScreenSeams::setShopDialogOpener(
+        [&opened](engine::Node* parent, int depth) { opened.emplace_back(parent, depth); });
     UIStoreLayer* hub = showHub();
     press(buttonShowing(hub, "an_shangdian.png"));
     ASSERT_EQ(opened.size(), 1u);

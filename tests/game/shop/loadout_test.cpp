@@ -64,7 +64,8 @@ TEST_F(LoadoutTest, ATapOnAStripCellEquipsSwapsOrUnloadsAndSaves) {
         ASSERT_NE(strip, nullptr);
         EXPECT_EQ(tab->getm_nCurPressBtn(), c.slot);
         EXPECT_TRUE(tab->getm_pEqupGunSelect()->isVisible());
-        EXPECT_FLOAT_EQ(tab->getm_pEqupGunSelect()->getPositionX(), 266.0f + 91.0f * static_cast<float>(c.slot));
+        EXPECT_FLOAT_EQ(tab->getm_pEqupGunSelect()->getPositionX(),
+                        266.0f + 91.0f * static_cast<float>(c.slot));
         // The file's modification is seen as a change of the bytes: make them differ first.
         std::vector<uint8_t> before = saveBytes();
         m_state->m_nFuhuoNum += 3;
@@ -199,7 +200,7 @@ TEST_F(LoadoutTest, ATapOutsideTheBandClosesTheStripUnchanged) {
     m_state->m_vBoughtGuns = {0, 1, 5};
     WuQiLayer* tab = weapons(showHub());
     openStrip(tab, 1);
-    tap(cellX(3), 300.0f);  // above the band, over gun 5's column
+    tap(cellX(3), 300.0f);         // above the band, over gun 5's column
     press(tab->getStartButton());  // below it: the modal strip keeps the touch from the button
     EXPECT_EQ(loadout(), (std::array<int, 4>{0, 1, 22, 22}));
     EXPECT_TRUE(routed().empty());
@@ -265,7 +266,8 @@ TEST_F(LoadoutTest, BackGoesToTheLevelScreen) {
 
 TEST_F(LoadoutTest, TheMissionsButtonShowsWithinAFrameOfATaskTurningClaimableAndOfItsClaim) {
     // One gun-upgrade task of two events; the others count kills.
-    for (DailyTaskSlot& task : m_state->m_aTasks) task = DailyTaskSlot{0, DailyTaskSlot::kStateRunning, 0, 50, 100, 0};
+    for (DailyTaskSlot& task : m_state->m_aTasks)
+        task = DailyTaskSlot{0, DailyTaskSlot::kStateRunning, 0, 50, 100, 0};
     m_state->m_aTasks[0] = DailyTaskSlot{9, DailyTaskSlot::kStateRunning, 0, 2, 100, 0};
     UIStoreLayer* hub = showHub();
     WuQiLayer* tab = weapons(hub);

@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "ShopFixture.h"
+#include "engine/core/ActionManager.h"
 #include "shop/GunUpdateLayer.h"
 #include "shop/SelectGunScrollView.h"
 #include "shop/SkillUpdateView.h"
 #include "ui/UILoadingi.h"
-#include "engine/core/ActionManager.h"
 
 namespace shoptest {
 namespace {
@@ -105,10 +105,11 @@ TEST_F(TutorialTest, TheHubStartsTheTutorialWhereItStands) {
         EXPECT_EQ(spotlights(hub), c.step ? std::vector<int>{c.step} : std::vector<int>{});
         if (!c.step) continue;
         WuQiLayer* tab = weapons(hub);
-        const engine::Node* expected = c.step == 104   ? static_cast<engine::Node*>(tab->getGunUpdateLayer()->getm_pBtnHurtUpdate())
-                                       : c.step == 106 ? static_cast<engine::Node*>(hub->getSkillsTab())
-                                       : c.step == 103 ? static_cast<engine::Node*>(tab->getslectGunView()->getItem(1)->getm_pBtnBg())
-                                                       : static_cast<engine::Node*>(tab->getStartButton());
+        const engine::Node* expected =
+            c.step == 104   ? static_cast<engine::Node*>(tab->getGunUpdateLayer()->getm_pBtnHurtUpdate())
+            : c.step == 106 ? static_cast<engine::Node*>(hub->getSkillsTab())
+            : c.step == 103 ? static_cast<engine::Node*>(tab->getslectGunView()->getItem(1)->getm_pBtnBg())
+                            : static_cast<engine::Node*>(tab->getStartButton());
         HelpShieldLayer* shield = hub->getTeaching(c.step);
         ASSERT_NE(shield, nullptr);
         EXPECT_TRUE(shield->isHighlighted(expected));
@@ -230,8 +231,7 @@ TEST_F(TutorialTest, ATabSwitchKeepsTheListPositionThePressedSlotAndTheTabsActio
     EXPECT_EQ(tab->getZOrder(), 3);
     EXPECT_FLOAT_EQ(tab->getslectGunView()->getPositionY(), 321.0f);
     EXPECT_EQ(tab->getm_nCurPressBtn(), 3);
-    EXPECT_EQ(running(), actions)
-        << "removed without cleanup, the tab's glows and sweeps still run";
+    EXPECT_EQ(running(), actions) << "removed without cleanup, the tab's glows and sweeps still run";
     EXPECT_EQ(clicks(), 4);
 }
 

@@ -24,9 +24,10 @@ TEST_F(StoreRunTest, ANewGameReachesTheStoreHubAndItsCharacterTab) {
     const std::string folder = writablePath("run");
     std::filesystem::create_directories(folder);
     HostProcess run;
-    ASSERT_TRUE(run.start(hosttest::javaShell(
-        {"--resources", testsupport::resourcesDir(), "--writable", folder, "--fast", "--frames", "460", "--script",
-         testsupport::fixturesDir() + "/host/to_store_hub.txt", "--dump-at", "420", "--dump-at", "450"})));
+    ASSERT_TRUE(run.start(hosttest::javaShell({"--resources", testsupport::resourcesDir(), "--writable",
+                                               folder, "--fast", "--frames", "460", "--script",
+                                               testsupport::fixturesDir() + "/host/to_store_hub.txt",
+                                               "--dump-at", "420", "--dump-at", "450"})));
     ASSERT_EQ(run.wait(120s), 0) << run.out() << run.err();
     const std::vector<std::string> lines = run.outLines();
     EXPECT_EQ(run.out().find("no frame"), std::string::npos) << run.out();
@@ -45,7 +46,8 @@ TEST_F(StoreRunTest, ANewGameReachesTheStoreHubAndItsCharacterTab) {
     EXPECT_NE(lineWith(heroes, {"UIChoosePlayer ", "z=3"}), "") << run.out();
     EXPECT_EQ(lineWith(heroes, {"WuQiLayer "}), "");
     EXPECT_NE(lineWith(heroes, {"Sprite ", "pos=345,446", "frame=an_a.png"}), "");
-    EXPECT_NE(lineWith(heroes, {"SpriteButton ", "pos=400,45.5", "frame=an_js.png"}), "") << "the second hero is locked";
+    EXPECT_NE(lineWith(heroes, {"SpriteButton ", "pos=400,45.5", "frame=an_js.png"}), "")
+        << "the second hero is locked";
     EXPECT_NE(lineWith(lines, {"host: frames=460 scene=UIStoreLayer"}), "");
 }
 
