@@ -23,6 +23,7 @@ DIGIT_ATLASES = [
     ("pic/zi_11x16_hong.png", 11, 16),
     ("pic/shuzi_33x43.png", 33, 43),
     ("pic/zi_LV_11x19.png", 11, 19),
+    ("pic/shuzi_14x20.png", 14, 20),
     ("pic/shuzi_22x28_bai.png", 22, 28),
     ("extension/shuzi_14x23_huang.png", 14, 23),
     ("extension/shuzi_14x23_bai.png", 14, 23),
