@@ -389,10 +389,17 @@ TEST_F(GunListScrollTest, SeventeenCardsScrollFromZeroTo1596AndFlingsSettleAtThe
 TEST_F(GunListScrollTest, FlingAtOneClockReadingStaysFinite) {
     setGuns({0}, {0}, {0, 22, 22, 22});
     openHub();
+    // Sideways: no vertical speed at all, over no time.
     list()->setPositionY(500.0f);
+    touchBegan(1, 20.0f, 200.0f);
+    touchEnded(1, 120.0f, 200.0f);
+    tick(120);
+    EXPECT_FLOAT_EQ(list()->getPositionY(), 500.0f);
+    // Downwards over no time: the fastest fling there is, held at its longest.
+    list()->setPositionY(1000.0f);
     drag(70.0f, 300.0f, 200.0f, 0.0);
     EXPECT_TRUE(std::isfinite(list()->getPositionY()));
-    EXPECT_FLOAT_EQ(list()->getPositionY(), 0.0f);
+    EXPECT_FLOAT_EQ(list()->getPositionY(), 1000.0f - 100.0f - 800.0f);
 }
 
 TEST_F(GunListScrollTest, DragStartingOutsideTheListMovesNothing) {
