@@ -7,10 +7,10 @@
 #include "engine/core/Array.h"
 #include "engine/draw/LabelBMFont.h"
 #include "engine/draw/Sprite.h"
-#include "engine/draw/SpriteFrameCache.h"
 #include "engine/system/Log.h"
 #include "menus/LevelMenuKit.h"
 #include "shop/SelectGunScrollView.h"
+#include "shop/ShopKit.h"
 #include "shop/TablePrice.h"
 #include "shop/UIStoreLayer.h"
 #include "state/GameTask.h"
@@ -52,18 +52,10 @@ const engine::SelMenuHandler kHandlers[GunUpdateLayer::kRows] = {
     ENGINE_MENU_SELECTOR(GunUpdateLayer::onLoadSpeedPressed),
 };
 
-engine::Sprite* addSprite(engine::Node* parent, const char* frame, const engine::Vec2& at, int depth) {
-    engine::Sprite* sprite = LevelMenuKit::frameSprite(kTag, frame);
-    if (!sprite) return nullptr;
-    sprite->setPosition(at);
-    parent->addChild(sprite, depth);
-    return sprite;
-}
+const engine::Vec2 kCentre{0.5f, 0.5f};
 
-void showButtonFrame(SpriteButton* button, const char* frame) {
-    if (!button) return;
-    if (engine::SpriteFrame* face = engine::SpriteFrameCache::getInstance()->findSpriteFrame(frame))
-        button->setNormalFrame(face);
+engine::Sprite* addSprite(engine::Node* parent, const char* frame, const engine::Vec2& at, int depth) {
+    return ShopKit::placed(parent, kTag, frame, kCentre, at, depth);
 }
 
 int gradeMaximum(int gun, int attribute) {
@@ -82,8 +74,7 @@ int32_t GunUpdateLayer::priceOf(int gun, int attribute) {
 
 bool GunUpdateLayer::init() {
     if (!engine::Layer::init()) return false;
-    if (engine::Sprite* background = addSprite(this, "bgkuang_zhuangbei.png", engine::Vec2{0.0f, 0.0f}, -1))
-        background->setAnchorPoint(engine::Vec2{0.0f, 1.0f});
+    ShopKit::placed(this, kTag, "bgkuang_zhuangbei.png", engine::Vec2{0.0f, 1.0f}, engine::Vec2{0.0f, 0.0f}, -1);
     for (int row = 0; row < kRows; ++row) {
         SpriteButton* button = LevelMenuKit::addButton(this, kUpgradeFrame, kButtonPos[row], kDepth, this, kHandlers[row]);
         if (button) button->setAnchorPoint(engine::Vec2{0.0f, 1.0f});
@@ -161,7 +152,7 @@ void GunUpdateLayer::updateFourLinePointUI() {
         if (button) {
             button->setEnable(!atTop);
             button->setColor(kWhite);
-            showButtonFrame(button, atTop ? kMaxFrame : kUpgradeFrame);
+            ShopKit::showOnButton(button, kTag, atTop ? kMaxFrame : kUpgradeFrame);
         }
         if (m_aGemIcons[r]) m_aGemIcons[r]->setVisible(!atTop);
         if (m_aValues[r]) m_aValues[r]->setString(state->getValueOfGunAttributeCString(gun, attribute, kValueKind));

@@ -9,8 +9,8 @@
 #include "engine/core/Actions.h"
 #include "engine/draw/LabelBMFont.h"
 #include "engine/draw/Sprite.h"
-#include "engine/draw/SpriteFrameCache.h"
 #include "menus/LevelMenuKit.h"
+#include "shop/ShopKit.h"
 #include "shop/TablePrice.h"
 #include "shop/UIStoreLayer.h"
 #include "state/GameRecord.h"
@@ -49,11 +49,8 @@ constexpr SkillLook kLooks[SkillUpdateView::kSkillCount] = {
 
 engine::Sprite* addSprite(engine::Node* parent, const char* frame, const engine::Vec2& at, int depth, int tag,
                           bool topLeft) {
-    engine::Sprite* sprite = LevelMenuKit::frameSprite(kTag, frame);
-    if (!sprite) return nullptr;
-    if (topLeft) sprite->setAnchorPoint(kTopLeft);
-    sprite->setPosition(at);
-    parent->addChild(sprite, depth, tag);
+    engine::Sprite* sprite = ShopKit::placed(parent, kTag, frame, topLeft ? kTopLeft : engine::Vec2{0.5f, 0.5f}, at, depth);
+    if (sprite) sprite->setTag(tag);
     return sprite;
 }
 

@@ -1,8 +1,9 @@
 """Pictures of the weapons tab's gun cards and upgrade panel and of the skills tab.
 
 Frames are merged into the menu set's sheets that "boot" writes afresh: pictures into
-"pic/ui_store1", words into "pic/text_ui2". The coin and gem icons, the back button, the gun name
-words, the digit atlases and the fonts come from the modules that own them.
+"pic/ui_store1", words into "pic/text_ui2". The store hub's module writes the card's buy button, the
+panel's background and upgrade button and the skills tab's upgrade button; the coin and gem icons, the
+back button, the gun name words, the digit atlases and the fonts come from the modules that own them.
 """
 from pathlib import Path
 
@@ -15,7 +16,7 @@ CARD_FRAMES = [
     ("kuang_zb.png", 129, 109),
     ("kuang_zb_hui.png", 129, 109),
     ("kuang_zb_act.png", 135, 115),
-    ("an_goumai.png", 80, 40),
+    # the size of "an_goumai.png": the card's button swaps between them
     ("an_wjiesuo.png", 80, 40),
     ("an_xiezai.png", 80, 40),
 ] + [
@@ -26,9 +27,7 @@ CARD_FRAMES = [
 ]
 
 PANEL_FRAMES = [
-    ("bgkuang_zhuangbei.png", 600, 290),
-    ("an_shengji.png", 90, 44),
-    ("an_manji.png", 90, 44),
+    ("an_manji.png", 90, 50),  # the size of "an_shengji.png": the button swaps between them
     ("shuzhi_jineng.png", 24, 14),
     ("shuzhi_jineng02.png", 24, 14),
 ]
@@ -39,7 +38,6 @@ SKILL_ICONS = ["icon_hz01.png", "icon_hz02.png", "icon_hz03.png", "icon_sj01.png
 SKILL_FRAMES = [
     ("bgkuang_jineng.png", 776, 300),
     ("bg_jineng.png", 440, 90),
-    ("an_update.png", 150, 62),
     ("icon_bg.png", 70, 70),
     ("suo_S.png", 30, 36),
     ("an_jineng.png", 110, 70),
