@@ -46,6 +46,16 @@ protected:
         ASSERT_NE(d, nullptr);
         tapAt(d->getLeftButton());
     }
+    // Gun 4 for 3000 coins and 10 gems, with 7000 and 25 to spend, its buy dialog open.
+    GeneralDialog* openBuyDialog() {
+        setGuns({0, 4}, {0}, {0, 22, 22, 22});
+        setGunPrice(4, 3000, 10);
+        m_state->setCoinsValue(7000);
+        m_state->setGemsValue(25);
+        openHub();
+        tapButton(4);
+        return dialogOnHub(SelectGunItem::kDialogDepth);
+    }
     int boughtCount(int gun) const {
         return static_cast<int>(std::count(m_state->m_vBoughtGuns.begin(), m_state->m_vBoughtGuns.end(), gun));
     }
@@ -187,13 +197,7 @@ TEST_F(GunCardsTest, BuyingPaysOnlyWithBothCurrencies) {
 }
 
 TEST_F(GunCardsTest, SecondYesDuringTheFadePaysOnce) {
-    setGuns({0, 4}, {0}, {0, 22, 22, 22});
-    setGunPrice(4, 3000, 10);
-    m_state->setCoinsValue(7000);
-    m_state->setGemsValue(25);
-    openHub();
-    tapButton(4);
-    GeneralDialog* buy = dialogOnHub(SelectGunItem::kDialogDepth);
+    GeneralDialog* buy = openBuyDialog();
     ASSERT_NE(buy, nullptr);
     pressYes();
     tick(2);  // inside the 0.1 s fade
@@ -207,14 +211,7 @@ TEST_F(GunCardsTest, SecondYesDuringTheFadePaysOnce) {
 }
 
 TEST_F(GunCardsTest, YesForAGunAlreadyBoughtOnlyCloses) {
-    setGuns({0, 4}, {0}, {0, 22, 22, 22});
-    setGunPrice(4, 3000, 10);
-    m_state->setCoinsValue(7000);
-    m_state->setGemsValue(25);
-    openHub();
-    tapButton(4);
-    GeneralDialog* buy = dialogOnHub(SelectGunItem::kDialogDepth);
-    ASSERT_NE(buy, nullptr);
+    ASSERT_NE(openBuyDialog(), nullptr);
     m_state->m_vBoughtGuns.push_back(4);  // bought meanwhile, as a gift pack grants it
     pressYes();
     tick(10);
