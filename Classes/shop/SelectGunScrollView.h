@@ -79,7 +79,6 @@ protected:
     SelectGunItem() = default;
 
 private:
-    using engine::LayerColor::init;
     SelectGunScrollView* list() const;
     void closeDialog(engine::Ref* dialog) const;
     void redrawLoadout() const;
