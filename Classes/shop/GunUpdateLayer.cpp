@@ -74,12 +74,15 @@ int32_t GunUpdateLayer::priceOf(int gun, int attribute) {
 
 bool GunUpdateLayer::init() {
     if (!engine::Layer::init()) return false;
-    ShopKit::placed(this, kTag, "bgkuang_zhuangbei.png", engine::Vec2{0.0f, 1.0f}, engine::Vec2{0.0f, 0.0f}, -1);
+    ShopKit::placed(this, kTag, "bgkuang_zhuangbei.png", engine::Vec2{0.0f, 1.0f}, engine::Vec2{0.0f, 0.0f},
+                    -1);
     for (int row = 0; row < kRows; ++row) {
-        SpriteButton* button = LevelMenuKit::addButton(this, kUpgradeFrame, kButtonPos[row], kDepth, this, kHandlers[row]);
+        SpriteButton* button =
+            LevelMenuKit::addButton(this, kUpgradeFrame, kButtonPos[row], kDepth, this, kHandlers[row]);
         if (button) button->setAnchorPoint(engine::Vec2{0.0f, 1.0f});
         m_aButtons[static_cast<size_t>(row)] = button;
-        m_aGemIcons[static_cast<size_t>(row)] = addSprite(this, "icon_zhuanshi.png", kGemIconPos[row], kDepth);
+        m_aGemIcons[static_cast<size_t>(row)] =
+            addSprite(this, "icon_zhuanshi.png", kGemIconPos[row], kDepth);
     }
     setm_pBtnHurtUpdate(m_aButtons[0]);
     m_pGunName = addSprite(this, "zi_sou01.png", engine::Vec2{309.0f, -32.0f}, kDepth);
@@ -125,7 +128,8 @@ SpriteButton* GunUpdateLayer::getButton(int row) const {
 
 engine::Sprite* GunUpdateLayer::getPip(int row, int index) const {
     if (!inRow(row) || !m_aPips[static_cast<size_t>(row)]) return nullptr;
-    return static_cast<engine::Sprite*>(m_aPips[static_cast<size_t>(row)]->objectAtIndex(static_cast<size_t>(index)));
+    return static_cast<engine::Sprite*>(
+        m_aPips[static_cast<size_t>(row)]->objectAtIndex(static_cast<size_t>(index)));
 }
 
 void GunUpdateLayer::updateFourLinePointUI() {
@@ -155,7 +159,8 @@ void GunUpdateLayer::updateFourLinePointUI() {
             ShopKit::showOnButton(button, kTag, atTop ? kMaxFrame : kUpgradeFrame);
         }
         if (m_aGemIcons[r]) m_aGemIcons[r]->setVisible(!atTop);
-        if (m_aValues[r]) m_aValues[r]->setString(state->getValueOfGunAttributeCString(gun, attribute, kValueKind));
+        if (m_aValues[r])
+            m_aValues[r]->setString(state->getValueOfGunAttributeCString(gun, attribute, kValueKind));
         if (UILoadingi* price = m_aPrices[r]) {
             const int32_t gems = priceOf(gun, attribute);
             price->setValue(gems, true);
@@ -181,8 +186,8 @@ void GunUpdateLayer::upgradeRow(int row) {
         state->getGemsValue() >= price) {
         state->updateGunAttributeOnce(gun, attribute);
         state->alterGemsNum(-static_cast<int64_t>(price));
-        engine::logf(engine::LogLevel::Info, kTag, "JNI-sendMobUse-ch=%s,number=%d,price=%f", kLogNames[row], 1,
-                     static_cast<double>(price));
+        engine::logf(engine::LogLevel::Info, kTag, "JNI-sendMobUse-ch=%s,number=%d,price=%f", kLogNames[row],
+                     1, static_cast<double>(price));
         if (store) store->createUpdateAnimation();
         GameTask::shared()->updateData(TaskEvent_GunUpgrade);
         MusicHelper::shared()->playEffect(kLevelUp);
@@ -204,7 +209,15 @@ void GunUpdateLayer::upgradeRow(int row) {
     }
 }
 
-void GunUpdateLayer::onHurtUpdatePressed(engine::Ref*) { upgradeRow(0); }
-void GunUpdateLayer::onShootSpeedUpdatePressed(engine::Ref*) { upgradeRow(1); }
-void GunUpdateLayer::onGunCapacityPressed(engine::Ref*) { upgradeRow(2); }
-void GunUpdateLayer::onLoadSpeedPressed(engine::Ref*) { upgradeRow(3); }
+void GunUpdateLayer::onHurtUpdatePressed(engine::Ref*) {
+    upgradeRow(0);
+}
+void GunUpdateLayer::onShootSpeedUpdatePressed(engine::Ref*) {
+    upgradeRow(1);
+}
+void GunUpdateLayer::onGunCapacityPressed(engine::Ref*) {
+    upgradeRow(2);
+}
+void GunUpdateLayer::onLoadSpeedPressed(engine::Ref*) {
+    upgradeRow(3);
+}

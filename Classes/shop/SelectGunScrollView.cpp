@@ -241,7 +241,8 @@ void SelectGunItem::onClicked(float x, float y) {
             } else {
                 int difficulty = 0, chapter = 1, level = 1;
                 UISetLayerb::unClockGunNeedLevelM(m_nGun, &difficulty, &chapter, &level);
-                dialog->initGunHasNotUnClock(this, ENGINE_MENU_SELECTOR(SelectGunItem::onWetherBuyDialogPressNo),
+                dialog->initGunHasNotUnClock(this,
+                                             ENGINE_MENU_SELECTOR(SelectGunItem::onWetherBuyDialogPressNo),
                                              ENGINE_MENU_SELECTOR(SelectGunItem::onWetherBuyDialogPressNo),
                                              difficulty, chapter, level);
             }
@@ -254,7 +255,8 @@ void SelectGunItem::onClicked(float x, float y) {
             if (!dialog || !store) return;
             // Added before it is set up: the store lesson's spotlight inside it needs the scene.
             store->addChild(dialog, kDialogDepth, kBuyDialogTag);
-            dialog->initWhetherBuyGunDialog(this, ENGINE_MENU_SELECTOR(SelectGunItem::onWetherBuyDialogPressYes),
+            dialog->initWhetherBuyGunDialog(this,
+                                            ENGINE_MENU_SELECTOR(SelectGunItem::onWetherBuyDialogPressYes),
                                             ENGINE_MENU_SELECTOR(SelectGunItem::onWetherBuyDialogPressNo),
                                             gemPriceOf(m_nGun), coinPriceOf(m_nGun));
             dialog->setPosition(0.0f, 0.0f);
@@ -492,7 +494,8 @@ void SelectGunScrollView::fling() {
     if (target < m_fMinY) target = 0.0f;
     if (target > m_fMaxY) target = m_fMaxY;
     // The ease wraps the move alone: around a sequence it would lose its overshoot.
-    runAction(engine::EaseBackOut::create(engine::MoveTo::create(seconds, engine::Vec2{getPositionX(), target})));
+    runAction(
+        engine::EaseBackOut::create(engine::MoveTo::create(seconds, engine::Vec2{getPositionX(), target})));
 }
 
 void SelectGunScrollView::onTouchCancelled(engine::Touch*) {}

@@ -83,13 +83,13 @@ private:
     void closeDialog(engine::Ref* dialog) const;
     void redrawLoadout() const;
 
-    engine::Sprite* m_pBtnBg = nullptr;          // retained
-    engine::Sprite* m_pBtnLabel = nullptr;       // a child
-    engine::Sprite* m_pGunSprite = nullptr;      // a child
-    engine::LabelTTF* m_pTagLabel = nullptr;     // retained, never shown
-    engine::Sprite* m_pGlow = nullptr;           // a child
+    engine::Sprite* m_pBtnBg = nullptr;       // retained
+    engine::Sprite* m_pBtnLabel = nullptr;    // a child
+    engine::Sprite* m_pGunSprite = nullptr;   // a child
+    engine::LabelTTF* m_pTagLabel = nullptr;  // retained, never shown
+    engine::Sprite* m_pGlow = nullptr;        // a child
     GunCardState m_eState = GunCard_Locked;
-    engine::Sprite* m_pFrameSprite = nullptr;    // a child
+    engine::Sprite* m_pFrameSprite = nullptr;  // a child
     int m_nGun = 0;
 };
 
@@ -154,7 +154,7 @@ private:
     engine::Vec2 m_tStartPoint{};
     engine::Vec2 m_tEndPoint{};
     engine::Vec2 m_tLastPoint{};
-    [[maybe_unused]] int m_nPage = 0;  // kept for the record layout; nothing pages the list
+    [[maybe_unused]] int m_nPage = 0;       // kept for the record layout; nothing pages the list
     engine::Array* m_pPageLayer = nullptr;  // retained
     engine::TimeOfDay m_tBeginTime{};
     engine::TimeOfDay m_tEndTime{};

@@ -49,12 +49,14 @@ constexpr SkillLook kLooks[SkillUpdateView::kSkillCount] = {
 
 engine::Sprite* addSprite(engine::Node* parent, const char* frame, const engine::Vec2& at, int depth, int tag,
                           bool topLeft) {
-    engine::Sprite* sprite = ShopKit::placed(parent, kTag, frame, topLeft ? kTopLeft : engine::Vec2{0.5f, 0.5f}, at, depth);
+    engine::Sprite* sprite =
+        ShopKit::placed(parent, kTag, frame, topLeft ? kTopLeft : engine::Vec2{0.5f, 0.5f}, at, depth);
     if (sprite) sprite->setTag(tag);
     return sprite;
 }
 
-engine::LabelBMFont* addLabel(engine::Node* parent, const char* font, const char* text, const engine::Vec2& at) {
+engine::LabelBMFont* addLabel(engine::Node* parent, const char* font, const char* text,
+                              const engine::Vec2& at) {
     engine::LabelBMFont* label = engine::LabelBMFont::create(text, font);
     if (!label) return nullptr;
     label->setAnchorPoint(kTopLeft);
@@ -86,7 +88,6 @@ std::string numbered(const char* pattern, int i) {
     std::snprintf(name, sizeof name, pattern, i);
     return name;
 }
-
 
 }  // namespace
 
@@ -127,10 +128,14 @@ bool SkillUpdateView::init() {
                             ENGINE_MENU_SELECTOR(SkillUpdateView::onReturnPressed));
 
     static const engine::SelMenuHandler kHandlers[kSkillCount] = {
-        ENGINE_MENU_SELECTOR(SkillUpdateView::onSkillPressed_0), ENGINE_MENU_SELECTOR(SkillUpdateView::onSkillPressed_1),
-        ENGINE_MENU_SELECTOR(SkillUpdateView::onSkillPressed_2), ENGINE_MENU_SELECTOR(SkillUpdateView::onSkillPressed_3),
-        ENGINE_MENU_SELECTOR(SkillUpdateView::onSkillPressed_4), ENGINE_MENU_SELECTOR(SkillUpdateView::onSkillPressed_5),
-        ENGINE_MENU_SELECTOR(SkillUpdateView::onSkillPressed_6), ENGINE_MENU_SELECTOR(SkillUpdateView::onSkillPressed_7),
+        ENGINE_MENU_SELECTOR(SkillUpdateView::onSkillPressed_0),
+        ENGINE_MENU_SELECTOR(SkillUpdateView::onSkillPressed_1),
+        ENGINE_MENU_SELECTOR(SkillUpdateView::onSkillPressed_2),
+        ENGINE_MENU_SELECTOR(SkillUpdateView::onSkillPressed_3),
+        ENGINE_MENU_SELECTOR(SkillUpdateView::onSkillPressed_4),
+        ENGINE_MENU_SELECTOR(SkillUpdateView::onSkillPressed_5),
+        ENGINE_MENU_SELECTOR(SkillUpdateView::onSkillPressed_6),
+        ENGINE_MENU_SELECTOR(SkillUpdateView::onSkillPressed_7),
         ENGINE_MENU_SELECTOR(SkillUpdateView::onSkillPressed_8),
     };
     for (int i = 0; i < kSkillCount; ++i) {
@@ -139,7 +144,8 @@ bool SkillUpdateView::init() {
         addSprite(this, "icon_bg.png", engine::Vec2{x, y - 2.0f}, 5, kIconTag + i, false);
         addSprite(this, "suo_S.png", engine::Vec2{x, y - 2.0f}, 6, kLockTag + i, false);
         addSprite(this, "zi_LV.png", engine::Vec2{x + 33.0f, y + 17.0f}, 5, kLevelCaptionTag + i, true);
-        addCounter(this, "pic/zi_LV_11x19.png", 11, 19, engine::Vec2{x + 61.0f, y + 17.0f}, 5, kGradeCounterTag + i);
+        addCounter(this, "pic/zi_LV_11x19.png", 11, 19, engine::Vec2{x + 61.0f, y + 17.0f}, 5,
+                   kGradeCounterTag + i);
         addSprite(this, "zi_LV.png", engine::Vec2{x + 30.0f, y}, 5, kNameTag + i, true);
         if (engine::Sprite* ring = addSprite(this, "an_jineng03.png", engine::Vec2{x - 0.5f, y - 1.5f}, 5,
                                              kRingTag + i, false)) {
@@ -148,8 +154,8 @@ bool SkillUpdateView::init() {
                                          engine::RotateTo::create(kRingHalfTurnSeconds, 360.0f))));
         }
         addSprite(this, "an_jineng04.png", engine::Vec2{x + 6.0f, y + 24.2f}, 5, kFrameTag + i, true);
-        if (SpriteButton* button =
-                LevelMenuKit::addButton(this, "an_jineng.png", engine::Vec2{x + 47.0f, y - 2.0f}, 4, this, kHandlers[i]))
+        if (SpriteButton* button = LevelMenuKit::addButton(
+                this, "an_jineng.png", engine::Vec2{x + 47.0f, y - 2.0f}, 4, this, kHandlers[i]))
             button->setTag(kSkillButtonTag + i);
     }
 
@@ -190,7 +196,8 @@ void SkillUpdateView::updateSkillBtn() {
 
     const int grade = state->getGradeOfSkillUpdate(s);
     const bool atTop = grade >= maxGradeOf(s);
-    if (m_pCurrentValue) m_pCurrentValue->setString(state->getSkillUpdateInfoStrOfCURVALUE(s, kValueKind, grade));
+    if (m_pCurrentValue)
+        m_pCurrentValue->setString(state->getSkillUpdateInfoStrOfCURVALUE(s, kValueKind, grade));
     showFrame(m_pNextCaption, atTop ? "zi_manji.png" : "zi_xyj.png");
     for (engine::Node* detail : std::initializer_list<engine::Node*>{m_pNextValue, m_pCoinIcon, m_pCoinPrice,
                                                                      m_pGemIcon, m_pGemPrice})
@@ -200,7 +207,8 @@ void SkillUpdateView::updateSkillBtn() {
         m_pBtnUpdate->setColor(atTop ? kGreyTint : kWhite);
     }
     if (atTop) return;
-    if (m_pNextValue) m_pNextValue->setString(state->getSkillUpdateInfoStrOfCURVALUE(s, kValueKind, grade + 1));
+    if (m_pNextValue)
+        m_pNextValue->setString(state->getSkillUpdateInfoStrOfCURVALUE(s, kValueKind, grade + 1));
     if (m_pCoinPrice) m_pCoinPrice->setValue(coinPriceOf(s), true);
     if (m_pGemPrice) m_pGemPrice->setValue(gemPriceOf(s), true);
 }
@@ -211,15 +219,33 @@ void SkillUpdateView::select(int skill) {
     updateSkillBtn();
 }
 
-void SkillUpdateView::onSkillPressed_0(engine::Ref*) { select(0); }
-void SkillUpdateView::onSkillPressed_1(engine::Ref*) { select(1); }
-void SkillUpdateView::onSkillPressed_2(engine::Ref*) { select(2); }
-void SkillUpdateView::onSkillPressed_3(engine::Ref*) { select(3); }
-void SkillUpdateView::onSkillPressed_4(engine::Ref*) { select(4); }
-void SkillUpdateView::onSkillPressed_5(engine::Ref*) { select(5); }
-void SkillUpdateView::onSkillPressed_6(engine::Ref*) { select(6); }
-void SkillUpdateView::onSkillPressed_7(engine::Ref*) { select(7); }
-void SkillUpdateView::onSkillPressed_8(engine::Ref*) { select(8); }
+void SkillUpdateView::onSkillPressed_0(engine::Ref*) {
+    select(0);
+}
+void SkillUpdateView::onSkillPressed_1(engine::Ref*) {
+    select(1);
+}
+void SkillUpdateView::onSkillPressed_2(engine::Ref*) {
+    select(2);
+}
+void SkillUpdateView::onSkillPressed_3(engine::Ref*) {
+    select(3);
+}
+void SkillUpdateView::onSkillPressed_4(engine::Ref*) {
+    select(4);
+}
+void SkillUpdateView::onSkillPressed_5(engine::Ref*) {
+    select(5);
+}
+void SkillUpdateView::onSkillPressed_6(engine::Ref*) {
+    select(6);
+}
+void SkillUpdateView::onSkillPressed_7(engine::Ref*) {
+    select(7);
+}
+void SkillUpdateView::onSkillPressed_8(engine::Ref*) {
+    select(8);
+}
 
 void SkillUpdateView::onUpdatePressed(engine::Ref*) {
     UISetLayerb* state = UISetLayerb::shared();

@@ -69,7 +69,8 @@ protected:
                                    {"xingxing", engine::Value(g < prices.size() ? prices[g] : 0)}};
             graded.set("grade_" + std::to_string(g), engine::Value(std::move(grade)));
         }
-        m_state->m_dWeaponTable[UISetLayerb::gunKeyOfType(gun)].asValueMap().set(key, engine::Value(std::move(graded)));
+        m_state->m_dWeaponTable[UISetLayerb::gunKeyOfType(gun)].asValueMap().set(
+            key, engine::Value(std::move(graded)));
     }
     void setSkill(int skill, int gradeNum, const std::vector<int>& coins, const std::vector<int>& gems,
                   const std::vector<std::string>& values) {
@@ -77,11 +78,12 @@ protected:
         for (int n : coins) c.emplace_back(n);
         for (int n : gems) g.emplace_back(n);
         for (const std::string& s : values) v.emplace_back(s);
-        m_state->m_dSkillTable.set("skill_" + std::to_string(skill),
-                                   engine::Value(engine::ValueMap{{"gradeNum", engine::Value(gradeNum)},
-                                                                  {"coins", engine::Value(std::move(c))},
-                                                                  {"zuanshi", engine::Value(std::move(g))},
-                                                                  {"curvalue", engine::Value(std::move(v))}}));
+        m_state->m_dSkillTable.set(
+            "skill_" + std::to_string(skill),
+            engine::Value(engine::ValueMap{{"gradeNum", engine::Value(gradeNum)},
+                                           {"coins", engine::Value(std::move(c))},
+                                           {"zuanshi", engine::Value(std::move(g))},
+                                           {"curvalue", engine::Value(std::move(v))}}));
     }
 
     // The offers the hub holds, by kind, with their depths.
@@ -89,7 +91,8 @@ protected:
         std::vector<std::pair<int, int>> found;
         if (!hub()) return found;
         for (engine::Node* child : hub()->getChildren())
-            if (auto* offer = dynamic_cast<towcoms*>(child)) found.emplace_back(offer->getKind(), offer->getZOrder());
+            if (auto* offer = dynamic_cast<towcoms*>(child))
+                found.emplace_back(offer->getKind(), offer->getZOrder());
         return found;
     }
     int effectCount(const std::string& path) const {

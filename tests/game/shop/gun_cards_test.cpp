@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "StoreTabsFixture.h"
 #include "engine/Engine.h"
 #include "engine/system/Clock.h"
 #include "menus/ScreenSeams.h"
-#include "StoreTabsFixture.h"
 #include "state/GameRecord.h"
 #include "ui/GeneralDialog.h"
 #include "ui/UILoadingi.h"
@@ -57,7 +57,8 @@ protected:
         return dialogOnHub(SelectGunItem::kDialogDepth);
     }
     int boughtCount(int gun) const {
-        return static_cast<int>(std::count(m_state->m_vBoughtGuns.begin(), m_state->m_vBoughtGuns.end(), gun));
+        return static_cast<int>(
+            std::count(m_state->m_vBoughtGuns.begin(), m_state->m_vBoughtGuns.end(), gun));
     }
 };
 
@@ -74,7 +75,14 @@ TEST_F(GunCardsTest, StateSetsFrameTintButtonAndLabel) {
     };
     const engine::Color3B white{255, 255, 255};
     const Case cases[] = {
-        {false, false, false, GunCard_Locked, "kuang_zb_hui.png", {120, 120, 120}, "an_wjiesuo.png", "zi_wjiesuo.png"},
+        {false,
+         false,
+         false,
+         GunCard_Locked,
+         "kuang_zb_hui.png",
+         {120, 120, 120},
+         "an_wjiesuo.png",
+         "zi_wjiesuo.png"},
         {true, false, false, GunCard_Buyable, "kuang_zb.png", white, "an_goumai.png", "zi_goumai.png"},
         {true, true, false, GunCard_Owned, "kuang_zb.png", white, "an_xiezai.png", "zi_zhuangbei.png"},
         {true, true, true, GunCard_Equipped, "kuang_zb.png", white, "an_xiezai.png", "zi_xiezai.png"},
@@ -99,9 +107,10 @@ TEST_F(GunCardsTest, StateSetsFrameTintButtonAndLabel) {
 }
 
 TEST_F(GunCardsTest, GunPicturesByFamilyAndLevel) {
-    const std::pair<int, const char*> cases[] = {{0, "shouqiang1.png"}, {1, "jiqiang1.png"}, {3, "juji1.png"},
-                                                 {4, "shouqiang2.png"}, {14, "sandan4.png"}, {15, "juji4.png"},
-                                                 {16, "jiatl.png"},     {17, "rpg.png"},     {22, ""}};
+    const std::pair<int, const char*> cases[] = {
+        {0, "shouqiang1.png"}, {1, "jiqiang1.png"}, {3, "juji1.png"},
+        {4, "shouqiang2.png"}, {14, "sandan4.png"}, {15, "juji4.png"},
+        {16, "jiatl.png"},     {17, "rpg.png"},     {22, ""}};
     for (const auto& [gun, frame] : cases) EXPECT_EQ(SelectGunItem::gunPictureFrame(gun), frame) << gun;
 }
 
@@ -152,7 +161,9 @@ TEST_F(GunCardsTest, BuyingPaysOnlyWithBothCurrencies) {
         bool bought;
         int offerKind, offerDepth;
     };
-    const Case cases[] = {{3000, 10, true, -1, -1}, {2999, 10, false, 2, 2000}, {3000, 9, false, 5, 20000},
+    const Case cases[] = {{3000, 10, true, -1, -1},
+                          {2999, 10, false, 2, 2000},
+                          {3000, 9, false, 5, 20000},
                           {2999, 9, false, 2, 2000}};
     for (const Case& c : cases) {
         restart();
@@ -293,7 +304,8 @@ TEST_F(GunCardsTest, LockedCardsButtonNamesTheLevelThatUnlocksIt) {
 
 TEST_F(GunCardsTest, LockedGatlingOffersItAndYesOpensTheShop) {
     std::vector<std::pair<engine::Node*, int>> opened;
-    ScreenSeams::setShopDialogOpener([&](engine::Node* parent, int depth) { opened.emplace_back(parent, depth); });
+    ScreenSeams::setShopDialogOpener(
+        [&](engine::Node* parent, int depth) { opened.emplace_back(parent, depth); });
     setGuns({0}, {0, 16}, {0, 22, 22, 22});
     m_state->m_vBoughtGuns = {0};
     openHub();

@@ -2,10 +2,10 @@
 // grade and the two offers.
 #include <gtest/gtest.h>
 
+#include "StoreTabsFixture.h"
 #include "battle/HelpShieldLayer.h"
 #include "engine/Engine.h"
 #include "engine/draw/LabelBMFont.h"
-#include "StoreTabsFixture.h"
 #include "state/GameRecord.h"
 #include "ui/SpriteButton.h"
 #include "ui/UILoadingi.h"
@@ -47,7 +47,8 @@ TEST_F(SkillUpgradeTest, GridShowsEverySkillWithItsTaggedPieces) {
         EXPECT_TRUE(v->getChildByTag(20 + i)->isVisible());
         EXPECT_EQ(gridCounter(v, i)->getValue(), i == 7 ? 3 : 1);
         EXPECT_NE(dynamic_cast<SpriteButton*>(v->getChildByTag(40 + i)), nullptr);
-        EXPECT_EQ(static_cast<engine::Sprite*>(v->getChildByTag(50 + i))->getFrameName(), SkillUpdateView::nameFrame(i));
+        EXPECT_EQ(static_cast<engine::Sprite*>(v->getChildByTag(50 + i))->getFrameName(),
+                  SkillUpdateView::nameFrame(i));
         EXPECT_EQ(v->getChildByTag(60 + i)->isVisible(), i == 0);
         EXPECT_EQ(v->getChildByTag(70 + i)->isVisible(), i == 0);
     }
@@ -110,8 +111,8 @@ TEST_F(SkillUpgradeTest, TopGradeShowsItsCaptionHidesPricesAndGreysTheButton) {
     tapAt(v->getm_pBtnUpdate());
     EXPECT_EQ(m_state->getGradeOfSkillUpdate(0), 3);
     EXPECT_EQ(v->getNextCaption()->getFrameName(), "zi_manji.png");
-    for (engine::Node* n : std::vector<engine::Node*>{v->getNextLabel(), v->getCoinIcon(), v->getCoinCounter(),
-                                                      v->getGemIcon(), v->getGemCounter()})
+    for (engine::Node* n : std::vector<engine::Node*>{
+             v->getNextLabel(), v->getCoinIcon(), v->getCoinCounter(), v->getGemIcon(), v->getGemCounter()})
         EXPECT_FALSE(n->isVisible());
     EXPECT_FALSE(v->getm_pBtnUpdate()->getEnable());
     EXPECT_EQ(v->getm_pBtnUpdate()->getColor(), (engine::Color3B{166, 166, 166}));

@@ -6,8 +6,8 @@
 
 #include "StoreTabsFixture.h"
 #include "battle/HelpShieldLayer.h"
-#include "shop/UIChoosePlayer.h"
 #include "engine/Engine.h"
+#include "shop/UIChoosePlayer.h"
 #include "state/GameRecord.h"
 #include "ui/GeneralDialog.h"
 #include "ui/SpriteButton.h"
@@ -54,7 +54,8 @@ protected:
     void expectSaved(std::initializer_list<int> steps, bool flag) {
         reload();
         for (int step = 101; step <= 109; ++step) {
-            const auto n = std::count(m_state->m_vTeachingComplete.begin(), m_state->m_vTeachingComplete.end(), step);
+            const auto n =
+                std::count(m_state->m_vTeachingComplete.begin(), m_state->m_vTeachingComplete.end(), step);
             const bool wanted = std::find(steps.begin(), steps.end(), step) != steps.end();
             EXPECT_EQ(n, wanted ? 1 : 0) << step;
         }

@@ -2,9 +2,9 @@
 // bought, and the store lesson's attack step.
 #include <gtest/gtest.h>
 
+#include "StoreTabsFixture.h"
 #include "battle/HelpShieldLayer.h"
 #include "engine/Engine.h"
-#include "StoreTabsFixture.h"
 #include "state/GameRecord.h"
 #include "ui/SpriteButton.h"
 #include "ui/UILoadingi.h"
@@ -119,7 +119,8 @@ TEST_F(WeaponUpgradeTest, TooFewGemsOpensTheGemOfferAndChangesNothing) {
 }
 
 TEST_F(WeaponUpgradeTest, EachRowRaisesItsOwnAttribute) {
-    const std::pair<int, const char*> rows[] = {{0, "hurt"}, {5, "bulletInterval"}, {1, "capacity"}, {2, "loadSpeed"}};
+    const std::pair<int, const char*> rows[] = {
+        {0, "hurt"}, {5, "bulletInterval"}, {1, "capacity"}, {2, "loadSpeed"}};
     for (const auto& [attribute, key] : rows) setAttribute(kGun, key, 2, {3, 4, 0}, {"a", "b", "c"});
     m_state->setGemsValue(100);
     openHub();
