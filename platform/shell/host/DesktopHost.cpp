@@ -186,7 +186,8 @@ int DesktopHost::configure(const std::vector<std::string>& args) {
         // One seed, one battle: the fire gate and the boot's seed read the clock, so it moves
         // only by whole frames from a whole second.
         engine::Clock::useSystem();
-        engine::Clock::setFixed(engine::Clock::unixTime(), 0, 0);
+        m_clockStart = engine::Clock::unixTime();
+        engine::Clock::setFixed(m_clockStart, 0, 0);
         m_bot = std::make_unique<BattleBot>(m_options.level, m_options.seed);
     }
     return 0;
@@ -223,7 +224,9 @@ int DesktopHost::beforeFrame() {
     if (m_bot) {
         // The boot has seeded from the clock by now; from here on the seed decides.
         if (m_frame == 0) engine::Random::seed(m_options.seed);
-        if (m_frame > 0) engine::Clock::advance(1.0 / 60.0);
+        // Frame F runs F/60 s after the start, to the microsecond, with no rounding carried on.
+        const int64_t micros = m_frame * 1000000 / 60;
+        engine::Clock::setFixed(m_clockStart + micros / 1000000, micros % 1000000, 0);
     }
     int flags = 0;
     while (m_nextEvent < m_events.size() && m_events[m_nextEvent].frame <= m_frame) {

@@ -76,6 +76,7 @@ private:
     int64_t m_frame = 0;
     std::optional<int> m_exitCode;
     std::unique_ptr<BattleBot> m_bot;
+    int64_t m_clockStart = 0;  // the whole second an --autoplay run's clock starts at
 };
 
 }  // namespace platform

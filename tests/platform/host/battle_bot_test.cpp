@@ -1,0 +1,118 @@
+// The --autoplay player's rules on a battle put together as the loader does: it fires at an enemy
+// in reach and only then, walks away from a close one, buys bullets for an empty magazine, and
+// reads the end of the battle into its one line.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/battle/BattleFixture.h"
+#include "shell/host/BattleBot.h"
+#include "state/GunSlotAttributes.h"
+
+namespace {
+
+using platform::BattleBot;
+
+class BattleBotTest : public battletest::StageTest {
+protected:
+    void SetUp() override {
+        StageTest::SetUp();
+        select(0, 2, 3);  // a level without lessons
+        build();
+        ASSERT_EQ(stage->getm_nGameState(), kGameStateRunning);
+    }
+    // One look of the bot, then one frame.
+    void step(BattleBot& bot) {
+        bot.beforeFrame(m_frame++);
+        tick(1);
+    }
+    std::string endLine(bool win, int32_t hits, int frames);
+    int64_t m_frame = 0;
+};
+
+TEST_F(BattleBotTest, HoldsFireWhileAnEnemyIsInReachAndOnlyThen) {
+    struct Case {
+        float distance;
+        bool shooting;
+    };
+    // Along the map's longer side, toward its far end, so every place is on the map.
+    const float side = hero->getPositionX() < StageScene::m_FMapWidth / 2.0f ? 1.0f : -1.0f;
+    for (const Case c : {Case{300.0f, true}, Case{440.0f, true}, Case{460.0f, false}, Case{560.0f, false}}) {
+        BattleBot bot("0 2 3", 1);
+        director->getm_pSp01s()->removeAllObjects();
+        const engine::Vec2 at = hero->getPosition() + engine::Vec2{side * c.distance, 0.0f};
+        ASSERT_GT(at.x, Sp01::kEdgeMargin);
+        ASSERT_LT(at.x, StageScene::m_FMapWidth - Sp01::kEdgeMargin);
+        Sp01* enemy = addWalkingSp01(at);
+        ASSERT_NE(enemy, nullptr);
+        enemy->setm_bStopMoveTemp(true);
+        bot.beforeFrame(0);
+        EXPECT_EQ(HudLayer::m_bIsShooting, c.shooting) << c.distance;
+        // Out of reach again: the finger comes off.
+        enemy->setPosition(hero->getPosition() + engine::Vec2{side * 600.0f, 0.0f});
+        bot.beforeFrame(1);
+        EXPECT_FALSE(HudLayer::m_bIsShooting) << c.distance;
+    }
+}
+
+TEST_F(BattleBotTest, WalksAwayFromACloseEnemy) {
+    struct Case {
+        engine::Vec2 offset;
+        engine::Vec2 away;
+    };
+    for (const Case c : {Case{{120.0f, 0.0f}, {-1.0f, 0.0f}}, Case{{0.0f, -120.0f}, {0.0f, 1.0f}}}) {
+        BattleBot bot("0 2 3", 1);
+        director->getm_pSp01s()->removeAllObjects();
+        Sp01* enemy = addWalkingSp01(hero->getPosition() + c.offset);
+        ASSERT_NE(enemy, nullptr);
+        bot.beforeFrame(0);
+        ASSERT_TRUE(HudLayer::m_bIsHeld);
+        const engine::Vec2 way{hud->getm_fMoveRadiansCos(), hud->getm_fMoveRadiansSin()};
+        EXPECT_GT(way.dot(c.away), 0.9f) << c.offset.x << "," << c.offset.y;
+    }
+}
+
+TEST_F(BattleBotTest, BuysBulletsForAnEmptyMagazineWhenNoReloadRuns) {
+    BattleBot bot("0 2 3", 1);
+    WeaponManager* weapons = stage->getm_pWeaponManager();
+    const int32_t slot = weapons->getm_nCurGun();
+    state->getGunSlotAttributes(slot)[GunSlotAttributes::kBulletsLeft] = 0.0f;
+    ASSERT_TRUE(weapons->isCurIdBulletIsNULL());
+    const int32_t asked = hud->getAmmoAskCount();
+    bot.beforeFrame(0);
+    EXPECT_EQ(hud->getAmmoAskCount(), asked + 1);
+    // A reload under way: no second ask.
+    hud->setReloadFlag(slot, 1);
+    state->getGunSlotAttributes(slot)[GunSlotAttributes::kBulletsLeft] = 0.0f;
+    bot.beforeFrame(100);
+    EXPECT_EQ(hud->getAmmoAskCount(), asked + 1);
+}
+
+// The bot's line after `frames` frames of battle that began at host frame 40, once the battle is
+// won or lost with `hits` hits on the hero.
+std::string BattleBotTest::endLine(bool win, int32_t hits, int frames) {
+    BattleBot bot("0 2 3", 1);
+    director->getm_pSp01s()->removeAllObjects();
+    m_frame = 40;  // the host's frames before the battle do not count
+    for (int i = 0; i < frames; ++i) step(bot);
+    EXPECT_FALSE(bot.result().has_value());
+    hero->setm_nHasGetHurtNum(hits);
+    if (win) {
+        stage->do_GameWin();
+    } else {
+        stage->do_GameFailed();
+    }
+    bot.beforeFrame(m_frame);
+    EXPECT_EQ(bot.firstRunningFrame(), 40);
+    return bot.result().value_or("no line");
+}
+
+TEST_F(BattleBotTest, AWonBattleIsOneLine) {
+    EXPECT_EQ(endLine(true, 3, 5), "battle: level=0-2-3 result=won frames=5 hits=3");
+}
+
+TEST_F(BattleBotTest, ALostBattleIsOneLine) {
+    EXPECT_EQ(endLine(false, 7, 12), "battle: level=0-2-3 result=lost frames=12 hits=7");
+}
+
+}  // namespace
