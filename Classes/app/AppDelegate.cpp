@@ -15,10 +15,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/system/Log.h"
-#if __has_include("shop/PaymentManager.h")
 #include "shop/PaymentManager.h"
-#define EMBERFOLD_HAS_PAYMENT_MANAGER 1
-#endif
 
 namespace {
 constexpr const char* kTag = "AppDelegate";
@@ -33,9 +30,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     const engine::TimeOfDay now = engine::Clock::timeOfDay();
     gameSrand(static_cast<uint32_t>(now.seconds) + static_cast<uint32_t>(now.microseconds));
 
-#ifdef EMBERFOLD_HAS_PAYMENT_MANAGER
     PaymentManager::shared()->initialize();
-#endif
     FirebaseWrapper::InitFirebase();
 
     engine::Scene* scene = engine::Scene::create();

@@ -10,10 +10,7 @@
 #include "engine/system/Log.h"
 #include "jni/JniSupport.h"
 #include "jni/Renderer.h"
-#if __has_include("shop/PaymentManager.h")
 #include "shop/PaymentManager.h"
-#define EMBERFOLD_HAS_PAYMENT_MANAGER 1
-#endif
 
 namespace {
 constexpr int kShareFacebookRewardCoin = 10000;  // SHARE_FACEBOOK_REWARD_COIN
@@ -49,16 +46,12 @@ JNIEXPORT void JNICALL Java_com_app_manager_AndroidManager_jniOnComplete(JNIEnv*
                                                                          jstring productId) {
     const std::string id = platform::javaStringToUtf8(env, productId);
     engine::logf(engine::LogLevel::Info, "PaymentManager", "vexmoth: jni call onComplete: %s", id.c_str());
-#ifdef EMBERFOLD_HAS_PAYMENT_MANAGER
     PaymentManager::shared()->onComplete(id.c_str());
-#endif
 }
 
 JNIEXPORT void JNICALL Java_com_app_manager_AndroidManager_jniOnCancel(JNIEnv*, jclass) {
     engine::logInfo("PaymentManager", "jni call onCancel");
-#ifdef EMBERFOLD_HAS_PAYMENT_MANAGER
     PaymentManager::shared()->onCancel();
-#endif
 }
 
 JNIEXPORT void JNICALL Java_com_game_ashgrove_Fernleap_videoReward(JNIEnv* env, jclass, jstring amount) {

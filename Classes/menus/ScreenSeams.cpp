@@ -6,12 +6,10 @@
 #include "menus/UITaskLayer.h"
 #include "shop/Libao.h"
 #include "shop/SlotMachinesLayer.h"
+#include "shop/UINStoreDialog.h"
 #include "ui/GeneralDialog.h"
-#include "engine/system/Log.h"
 
 namespace {
-
-constexpr const char* kTag = "ScreenSeams";
 
 struct Openers {
     ScreenSeams::OfferPageOpener offerPage;
@@ -27,10 +25,6 @@ struct Openers {
 Openers& openers() {
     static Openers s_openers;
     return s_openers;
-}
-
-void standIn(const char* screen) {
-    engine::logf(engine::LogLevel::Info, kTag, "%s not built yet: closed at once", screen);
 }
 
 }  // namespace
@@ -56,7 +50,7 @@ void ScreenSeams::openMissionsDialog(engine::Node* parent, int depth) {
 
 void ScreenSeams::openShopDialog(engine::Node* parent, int depth) {
     if (openers().shop) return openers().shop(parent, depth);
-    standIn("shop dialog");
+    if (UINStoreDialog* dialog = UINStoreDialog::create(); dialog && parent) parent->addChild(dialog, depth);
 }
 
 void ScreenSeams::openWheelDialog(engine::Node* parent, int depth) {

@@ -1,8 +1,7 @@
 #pragma once
 // One opening point for each screen that the stock dialogs and the menus open: the offer page, the
-// settings, missions, account, shop and lucky-wheel dialogs. The built
-// ones open by default; for one not built yet a stand-in logs and closes at once, so every button
-// that leads there already works. Tests may install an opener of their own.
+// settings, missions, account, shop and lucky-wheel dialogs, each opening the real screen by
+// default. Tests may install an opener of their own.
 #include <functional>
 #include <string>
 

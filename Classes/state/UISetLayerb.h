@@ -181,6 +181,11 @@ public:
     // due, then the next time becomes now + one day and the game is saved once. True when paid.
     bool grantDailyBonus();
 
+    // --- purchases (shop/UISetLayerbGrants.cpp) ---
+    // Applies one grant by shop index (store products 100-1300, weapon gift packs 1500-2000) at
+    // once and completely, saves, and asks an open shop dialog to refresh.
+    void iapResultSuccess(int32_t shopIndex);
+
     // ---- data (read and changed in place by the screens that own each piece) ----
     // Registry of open screens: plain pointers, not owned.
     UIStoreDialog* m_pUIStoreDialog = nullptr;
@@ -279,6 +284,9 @@ protected:
 
 private:
     void initGameData();
+    // A weapon gift pack granted in a running battle: the notice over the HUD, and the next
+    // gun-slot press takes the gun.
+    void showGunGiftPrompt(int32_t shopIndex, int32_t gun);
     static bool validLevel(int d, int c, int l);
     static bool validChapter(int d, int c);
     static bool validGun(int gun) { return gun >= 0 && gun < kGunTypeNum; }

@@ -288,3 +288,18 @@ def merge_sheet(out: Path, base: str, frames, row_width: int = 1024) -> None:
     metadata["size"] = "{%d,%d}" % (width, height)
     write_bytes(out, base + ".plist", plist({"frames": kept, "metadata": metadata}).encode("utf-8"))
     write_bytes(out, str(Path(base).parent / metadata.get("textureFileName", texture)), sheet_png(width, height, kept))
+
+
+def merge_strings(out: Path, strings: dict) -> None:
+    """Adds the keys to the UI string file "stringsScript.xml" that an earlier module may have
+    written; ours win, so a regenerated pack never keeps an old text."""
+    import plistlib
+    path = out / "stringsScript.xml"
+    merged = {}
+    if path.exists():
+        try:
+            merged = dict(plistlib.loads(path.read_bytes()))
+        except Exception:
+            merged = {}
+    merged.update(strings)
+    write_bytes(out, "stringsScript.xml", plist(merged).encode("utf-8"))

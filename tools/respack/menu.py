@@ -6,10 +6,9 @@ Sheets written by modules before this one are merged, not replaced, and each tex
 large enough for every frame it lists. "stringsScript.xml" is merged the same way, so other screens
 can add their own keys.
 """
-import plistlib
 from pathlib import Path
 
-from .common import glyph_atlas_png, merge_sheet, picture_png, plist, write_bytes
+from .common import glyph_atlas_png, merge_sheet, merge_strings, picture_png, write_bytes
 
 # The dialog kit and the stock dialogs: (frame, width, height).
 COMMON_FRAMES = [
@@ -94,19 +93,6 @@ STRINGS = {
 SHEET_WIDTH = 1024
 
 
-def _merge_strings(out: Path) -> None:
-    path = out / "stringsScript.xml"
-    strings = {}
-    if path.exists():
-        try:
-            strings = dict(plistlib.loads(path.read_bytes()))
-        except Exception:
-            strings = {}
-    for key, text in STRINGS.items():
-        strings[key] = text  # ours win, so a regenerated pack never keeps an old text
-    write_bytes(out, "stringsScript.xml", plist(strings).encode("utf-8"))
-
-
 def write(out: Path) -> None:
     for base, frames in SHEETS:
         merge_sheet(out, base, frames, SHEET_WIDTH)
@@ -116,4 +102,4 @@ def write(out: Path) -> None:
         write_bytes(out, rel, glyph_atlas_png(w, h, ATLAS_CHARS))
     rel, w, h = BACKGROUND
     write_bytes(out, rel, picture_png(rel, w, h))
-    _merge_strings(out)
+    merge_strings(out, STRINGS)

@@ -437,8 +437,9 @@ TEST_P(ReviveTest, ReviveSpendsABagOrTwelveGemsOrOpensTheBagOffer) {
     hero->setm_fHP(0.0f);
     stage->setm_nGameState(kGameStateFailed);
     hud->showGameFailedDialog();
-    // The video offer sits over the dialog; one touch closes it.
-    tap(10, 10);
+    // The video offer sits over the dialog; its cancel closes it.
+    ASSERT_EQ(offersOfKind(hud, HudLayer::kVideoOfferKind).size(), 1u);
+    offersOfKind(hud, HudLayer::kVideoOfferKind)[0]->qixiao(nullptr);
     auto* failed = static_cast<GameFailedLayer*>(hud->getChildByTag(HudLayer::kFailedDialogTag));
     tick(10);
     tap(561.5f, 226.5f);
@@ -598,14 +599,14 @@ TEST_F(HudDisplayTest, TheSkillOfferIsRefusedInTheTutorialStates) {
 
 // ---- the offer dialog's cancel and the enemy stop -------------------------------------------------
 
-TEST_F(HudDisplayTest, AnOfferLogsItsKindAndATouchClosesItAndResumesTheDirector) {
+TEST_F(HudDisplayTest, AnOfferLogsItsKindAndItsCancelClosesItAndResumesTheDirector) {
     startRunning();
     stage->setm_nGameState(kGameStateRunning);
     stage->addBoomAndBing(SkillButton::kBombOfferKind);
     EXPECT_TRUE(logContains("vexmoth: tagindex 8"));
     ASSERT_TRUE(engine::Director::getInstance()->isPaused());
     state->m_bPurchaseGranted = true;
-    tap(400, 240);
+    all<towcoms>(stage).at(0)->qixiao(nullptr);
     EXPECT_TRUE(logContains("vexmoth: qixiao"));
     EXPECT_FALSE(engine::Director::getInstance()->isPaused());
     EXPECT_FALSE(state->m_bPurchaseGranted);
@@ -704,7 +705,7 @@ TEST_F(AmmoTest, OneCoinOpensTheCoinOfferOncePerBattle) {
     EXPECT_TRUE(state->getStopSp01Move());
     EXPECT_TRUE(stage->getm_bHasTellPlayerBulletMoneyNotEnoughGoToStore());
     EXPECT_EQ(state->getCoinsValue(), 1);
-    tap(10, 10);  // the offer closes
+    offers[0]->qixiao(nullptr);  // the offer closes
     EXPECT_TRUE(offersOfKind(hud, HudLayer::kAmmoOfferKind).empty());
     pressAmmo();
     EXPECT_TRUE(offersOfKind(hud, HudLayer::kAmmoOfferKind).empty());

@@ -203,7 +203,7 @@ TEST_F(SkillsTest, SkillsAreRefusedInTheirStates) {
             const float y = hero->getPositionY();
             tick(5);
             EXPECT_EQ(hero->getPositionY(), y);
-            tap(400.0f, 240.0f);
+            offer->qixiao(nullptr);
             EXPECT_FALSE(engine::Director::getInstance()->isPaused());
             tick(1);
             EXPECT_EQ(findByClass("towcoms"), nullptr);

@@ -16,6 +16,7 @@
 #include "ui/SpriteButton.h"
 #include "menus/UIMainMenuLayer.h"
 #include "shop/Libao.h"
+#include "shop/UINStoreDialog.h"
 #include "state/UISetLayerb.h"
 #include "backend/Client.h"
 #include "backend/LocalServer.h"
@@ -240,10 +241,15 @@ TEST_F(MenuTest, TheBottomLabelsOfTheSamplePackStandClearOfEachOther) {
     EXPECT_EQ(sameRow, 1);
 }
 
-TEST_F(MenuTest, StandInsLogAndCloseAtOnce) {
+TEST_F(MenuTest, TheShopButtonOpensTheShopDialogWhoseCloseLeavesNothingOverTheMenu) {
     UIMainMenuLayer* menu = buildAndSettle();
     press(buttonShowing(menu, "an_gouwuche.png"));
-    EXPECT_TRUE(logContains("shop dialog not built yet"));
+    auto* shop = dynamic_cast<UINStoreDialog*>(testsupport::findByClass(menu, "UINStoreDialog"));
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->getParent(), menu);
+    EXPECT_EQ(shop->getZOrder(), 100);
+    press(buttonShowing(shop, "an_shangdian02.png"));
+    EXPECT_EQ(testsupport::findByClass(menu, "UINStoreDialog"), nullptr);
     press(menu->getStartButton());
     EXPECT_EQ(routed(), std::vector<std::string>{"UIBigLevelLayer"}) << "nothing was left over the menu";
 }
