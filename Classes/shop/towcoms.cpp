@@ -109,24 +109,18 @@ bool towcoms::init(int32_t kind) {
     const char* buyPicture = kind == kRateKind    ? "extension/btn_rateme.png"
                              : kind == kVideoKind ? "extension/btn_watch_video.png"
                                                   : "extension/goumai.png";
-    struct ButtonSpec {
-        const char* file;
-        float x;
-        engine::SelMenuHandler handler;
-    };
-    const ButtonSpec buttons[] = {
-        {buyPicture, 0.82f, ENGINE_MENU_SELECTOR(towcoms::queren)},
-        {"extension/quxiao1.png", 0.18f, ENGINE_MENU_SELECTOR(towcoms::qixiao)},
-    };
-    for (const ButtonSpec& spec : buttons) {
-        SpriteButton* button = SpriteButton::createWithFile(spec.file);
-        if (!button) continue;
+    auto addButton = [&](const char* file, float x, engine::SelMenuHandler handler) {
+        SpriteButton* button = SpriteButton::createWithFile(file);
+        if (!button) return button;
         button->setZoomInOnHighlight(true);
-        button->setPosition(box.width * spec.x, box.height * 0.12f);
-        button->setPressedUpHandler(this, spec.handler);
+        button->setPosition(box.width * x, box.height * 0.12f);
+        button->setPressedUpHandler(this, handler);
         background->addChild(button, 3);
         addDelegate(button, nullptr);
-    }
+        return button;
+    };
+    m_pBuyButton = addButton(buyPicture, 0.82f, ENGINE_MENU_SELECTOR(towcoms::queren));
+    m_pCancelButton = addButton("extension/quxiao1.png", 0.18f, ENGINE_MENU_SELECTOR(towcoms::qixiao));
     scheduleUpdate();
     return true;
 }

@@ -12,6 +12,8 @@ namespace engine {
 class Node;
 }
 
+class SpriteButton;
+
 class towcoms : public DiTranslation {
 public:
     static constexpr int kKindCount = 16;
@@ -38,6 +40,8 @@ public:
     int32_t getKind() const { return m_nKind; }
     engine::Node* getOwner() const { return m_pOwner; }
     bool isArmed() const { return m_bArmed; }
+    SpriteButton* getBuyButton() const { return m_pBuyButton; }
+    SpriteButton* getCancelButton() const { return m_pCancelButton; }
 
 protected:
     towcoms() = default;
@@ -51,4 +55,6 @@ private:
     engine::Node* m_pOwner = nullptr;  // not retained
     int32_t m_nKind = 0;
     bool m_bArmed = false;
+    SpriteButton* m_pBuyButton = nullptr;     // children of the background
+    SpriteButton* m_pCancelButton = nullptr;
 };
