@@ -356,6 +356,10 @@ JNIEXPORT jstring JNICALL Java_com_emberfold_shell_DesktopHost_nativeDeviceId(JN
     return id ? platform::newJavaString(env, *id) : nullptr;
 }
 
+JNIEXPORT jstring JNICALL Java_com_emberfold_shell_DesktopHost_nativeStore(JNIEnv* env, jclass) {
+    return platform::newJavaString(env, platform::DesktopHost::instance().options().store);
+}
+
 JNIEXPORT jboolean JNICALL Java_com_emberfold_shell_DesktopHost_nativeIsFast(JNIEnv*, jclass) {
     return platform::DesktopHost::instance().options().fast ? JNI_TRUE : JNI_FALSE;
 }

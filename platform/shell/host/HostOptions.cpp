@@ -94,6 +94,8 @@ const char* hostUsage() {
            "                     is fixed and stepped a frame at a time; a battle still on after --frames\n"
            "                     (default 108000) is an error\n"
            "  --seed N           the random seed of an --autoplay run (0 to 4294967295, default 1)\n"
+           "  --store cancel|complete\n"
+           "                     how the stand-in store answers a purchase (default: cancel, no goods)\n"
            "  --verbose          print the debug lines of the log too\n"
            "Frames count from 0; events of frame F are delivered before frame F runs.\n";
 }
@@ -158,6 +160,13 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options
             if (!value(options.backend)) return false;
         } else if (arg == "--resources") {
             if (!value(options.resources)) return false;
+        } else if (arg == "--store") {
+            if (!value(text)) return false;
+            if (text != "cancel" && text != "complete") {
+                error = "--store is \"cancel\" or \"complete\", not \"" + text + "\"";
+                return false;
+            }
+            options.store = text;
         } else if (arg == "--script") {
             if (!value(options.script)) return false;
         } else if (arg == "--level") {

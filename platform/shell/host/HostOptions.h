@@ -31,6 +31,8 @@ struct HostOptions {
     // --autoplay: the host plays the --level battle itself; --seed N fixes its draws (default 1).
     bool autoplay = false;
     uint32_t seed = 1;
+    // --store cancel|complete: how the stand-in store answers a purchase (no store, no goods).
+    std::string store = "cancel";
 };
 
 struct ScriptEvent {

@@ -9,49 +9,18 @@
 #include "app/AdmobChartboost.h"
 #include "state/GameRecord.h"
 #include "JvmWorld.h"
+#include "GameNatives.h"
 #include "state/UISetLayerb.h"
 #include "jni/JniSupport.h"
 #include "support/TestWorld.h"
 
-extern "C" {
-JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM*, void*);
-JNIEXPORT void JNICALL Java_com_app_manager_AndroidManager_giveVideoReward(JNIEnv*, jclass, jstring);
-JNIEXPORT void JNICALL Java_com_app_manager_AndroidManager_jniOnComplete(JNIEnv*, jclass, jstring);
-JNIEXPORT void JNICALL Java_com_app_manager_AndroidManager_jniOnCancel(JNIEnv*, jclass);
-JNIEXPORT void JNICALL Java_com_game_ashgrove_Fernleap_videoReward(JNIEnv*, jclass, jstring);
-JNIEXPORT void JNICALL Java_com_game_ashgrove_Fernleap_shareFbReward(JNIEnv*, jclass);
-}
-
 namespace {
-
-// The test process is not the shared library, so the VM is told where the natives are.
-bool registerNatives(JNIEnv* env) {
-    platform::LocalRef<jclass> manager(env, env->FindClass("com/app/manager/AndroidManager"));
-    platform::LocalRef<jclass> activity(env, env->FindClass("com/game/ashgrove/Fernleap"));
-    if (!manager || !activity) return false;
-    JNINativeMethod managerMethods[] = {
-        {const_cast<char*>("giveVideoReward"), const_cast<char*>("(Ljava/lang/String;)V"),
-         reinterpret_cast<void*>(&Java_com_app_manager_AndroidManager_giveVideoReward)},
-        {const_cast<char*>("jniOnComplete"), const_cast<char*>("(Ljava/lang/String;)V"),
-         reinterpret_cast<void*>(&Java_com_app_manager_AndroidManager_jniOnComplete)},
-        {const_cast<char*>("jniOnCancel"), const_cast<char*>("()V"),
-         reinterpret_cast<void*>(&Java_com_app_manager_AndroidManager_jniOnCancel)},
-    };
-    JNINativeMethod activityMethods[] = {
-        {const_cast<char*>("videoReward"), const_cast<char*>("(Ljava/lang/String;)V"),
-         reinterpret_cast<void*>(&Java_com_game_ashgrove_Fernleap_videoReward)},
-        {const_cast<char*>("shareFbReward"), const_cast<char*>("()V"),
-         reinterpret_cast<void*>(&Java_com_game_ashgrove_Fernleap_shareFbReward)},
-    };
-    return env->RegisterNatives(manager.get(), managerMethods, 3) == JNI_OK &&
-           env->RegisterNatives(activity.get(), activityMethods, 2) == JNI_OK;
-}
 
 class JvmRewardTest : public testsupport::WorldTest {
 protected:
     static void SetUpTestSuite() {
         ASSERT_NE(jvmtest::startVm(EMBERFOLD_SHELL_JAR), nullptr);
-        ASSERT_TRUE(registerNatives(jvmtest::env()));
+        ASSERT_TRUE(jvmtest::registerGameNatives(jvmtest::env()));
     }
     void SetUp() override {
         WorldTest::SetUp();
@@ -64,10 +33,7 @@ protected:
         AdmobChartboost::purgeShared();
         WorldTest::TearDown();
     }
-    static void runShellQueue() {
-        if (auto m = platform::StaticMethod::find("com/emberfold/shell/ShellQueue", "runPending", "()V"))
-            m->callVoid();
-    }
+    static void runShellQueue() { jvmtest::runShellQueue(); }
     static int savedGems() {
         UISetLayerb::purgeShared();
         GameRecord::LoadGameProgress();
@@ -132,6 +98,7 @@ TEST_F(JvmRewardTest, ThePurchaseAnswerComesBackThroughTheNativeEntries) {
     auto buy =
         platform::StaticMethod::find("com/app/manager/AndroidManager", "buyProduct", "(Ljava/lang/String;)V");
     ASSERT_TRUE(buy);
+    jvmtest::setProperty("emberfold.store", "complete");
     buy->callVoid("com.duskmarch.buy60diamond");
     EXPECT_FALSE(logContains("jni call onComplete"));
     runShellQueue();

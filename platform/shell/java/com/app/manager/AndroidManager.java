@@ -13,15 +13,18 @@ public final class AndroidManager {
 
     public static native void jniOnCancel();
 
-    /** The store answers between frames: completed, or cancelled when the shell was told to refuse. */
+    /**
+     * The store answers between frames: completed only when the shell was told so ("complete"); without
+     * a store every purchase is cancelled, so no goods come for nothing.
+     */
     public static void buyProduct(String productId) {
-        final boolean cancel = "cancel".equals(System.getProperty("emberfold.store"));
-        ShellRecord.record("shell", "buyProduct " + productId + (cancel ? " -> cancel" : " -> complete"));
+        final boolean complete = "complete".equals(System.getProperty("emberfold.store"));
+        ShellRecord.record("shell", "buyProduct " + productId + (complete ? " -> complete" : " -> cancel"));
         ShellQueue.post(() -> {
-            if (cancel) {
-                jniOnCancel();
-            } else {
+            if (complete) {
                 jniOnComplete(productId);
+            } else {
+                jniOnCancel();
             }
         });
     }

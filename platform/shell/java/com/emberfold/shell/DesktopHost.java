@@ -20,6 +20,9 @@ public final class DesktopHost {
 
     public static native boolean nativeIsFast();
 
+    /** How the stand-in store answers (--store): "cancel" or "complete". */
+    public static native String nativeStore();
+
     /** Feeds this frame's scripted touches; returns STOP, or the life-cycle events the shell must deliver. */
     public static native int nativeBeforeFrame();
 

@@ -20,6 +20,7 @@ public final class DesktopMain {
         System.setProperty("emberfold.dataDir", Paths.get(DesktopHost.nativeWritablePath(), ".shell").toString());
         String deviceId = DesktopHost.nativeDeviceId();
         if (deviceId != null) System.setProperty("emberfold.deviceId", deviceId);
+        System.setProperty("emberfold.store", DesktopHost.nativeStore());
         boolean fast = DesktopHost.nativeIsFast();
 
         EngineRenderer.nativeInit(WIDTH, HEIGHT);
