@@ -70,6 +70,35 @@ TEST(HostOptions, RefusesWhatItCannotUse) {
     }
 }
 
+TEST(HostOptions, TheStoreCancelsUnlessToldToComplete) {
+    struct Case {
+        std::vector<std::string> args;
+        bool ok;
+        const char* store;
+    };
+    const std::vector<Case> cases = {
+        {{}, true, "cancel"},
+        {{"--store", "complete"}, true, "complete"},
+        {{"--store", "complete", "--store", "cancel"}, true, "cancel"},
+        {{"--store"}, false, ""},
+        {{"--store", "yes"}, false, ""},
+        {{"--store", "Complete"}, false, ""},
+        {{"--store", ""}, false, ""},
+    };
+    for (const Case& c : cases) {
+        HostOptions o;
+        std::string error;
+        const bool ok = platform::parseHostOptions(c.args, o, error);
+        const std::string name = c.args.empty() ? "(none)" : c.args.back();
+        EXPECT_EQ(ok, c.ok) << name;
+        if (c.ok) {
+            EXPECT_EQ(o.store, c.store) << name;
+        } else {
+            EXPECT_NE(error.find("--store"), std::string::npos) << error;
+        }
+    }
+}
+
 TEST(HostOptions, AutoplayTakesALevelASeedAndACap) {
     struct Case {
         std::vector<std::string> args;
