@@ -179,11 +179,12 @@ void BattleBot::play(StageScene* stage, HudLayer* hud, int64_t frame) {
         if (d <= kBombReach) ++inBombReach;
         if (d <= kSurroundRange) ++close;
     }
-    // An empty stock would only open the offer.
+    // An empty stock would only open the offer; a second level's first use is free.
     const UISetLayerb* game = UISetLayerb::shared();
-    if (inBombReach >= kBombCrowd && game->m_nBombNum > 0 && frame - m_lastBomb >= kSkillGap) {
+    const bool free = m_levelIndex == 1 && game->m_nSkillButtonUseCount == 0;
+    if (inBombReach >= kBombCrowd && (game->m_nBombNum > 0 || free) && frame - m_lastBomb >= kSkillGap) {
         if (tap(touches, kBombButton, frame)) m_lastBomb = frame;
-    } else if (m_levelIndex != 0 && close >= kSurroundCount && game->m_nFrozenNum > 0 &&
+    } else if (m_levelIndex != 0 && close >= kSurroundCount && (game->m_nFrozenNum > 0 || free) &&
                frame - m_lastFreeze >= kSkillGap) {
         if (tap(touches, kFreezeButton, frame)) m_lastFreeze = frame;
     }

@@ -3,10 +3,12 @@
 // reads the end of the battle into its one line.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "game/battle/BattleFixture.h"
 #include "shell/host/BattleBot.h"
+#include "shop/towcoms.h"
 #include "state/GunSlotAttributes.h"
 
 namespace {
@@ -86,6 +88,28 @@ TEST_F(BattleBotTest, BuysBulletsForAnEmptyMagazineWhenNoReloadRuns) {
     state->getGunSlotAttributes(slot)[GunSlotAttributes::kBulletsLeft] = 0.0f;
     bot.beforeFrame(100);
     EXPECT_EQ(hud->getAmmoAskCount(), asked + 1);
+}
+
+// Ten enemies within the bomb's 500 px: the bomb goes off when there is stock, and no offer
+// opens when there is none.
+TEST_F(BattleBotTest, PressesTheBombIntoACrowdOnlyWithStock) {
+    for (const int32_t stock : {0, 2}) {  // the empty stock first: a press starts the cool-down
+        SCOPED_TRACE(stock);
+        BattleBot bot("0 2 3", 1);
+        director->getm_pSp01s()->removeAllObjects();
+        state->m_nBombNum = stock;
+        for (int i = 0; i < BattleBot::kBombCrowd; ++i) {
+            const float a = static_cast<float>(i) * 0.6283185f;
+            Sp01* enemy = addWalkingSp01(hero->getPosition() + engine::Vec2{std::cos(a), std::sin(a)} * 240.0f);
+            ASSERT_NE(enemy, nullptr);
+        }
+        bot.beforeFrame(1000);
+        EXPECT_EQ(state->m_nBombNum, stock > 0 ? stock - 1 : 0);
+        bool offer = false;
+        for (const engine::Node* n : stage->getChildren()) offer = offer || dynamic_cast<const towcoms*>(n);
+        for (const engine::Node* n : hud->getChildren()) offer = offer || dynamic_cast<const towcoms*>(n);
+        EXPECT_FALSE(offer);
+    }
 }
 
 // The bot's line after `frames` frames of battle that began at host frame 40, once the battle is
