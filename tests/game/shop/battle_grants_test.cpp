@@ -1,6 +1,7 @@
 // Grants that reach into a running battle: the weapon packs' gun prompt and the coin magnet.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,10 @@ struct NoPromptCase {
     int32_t gameState;
     bool stopped;
 };
+
+void PrintTo(const NoPromptCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class NoPromptTest : public BattleGrantTest, public ::testing::WithParamInterface<NoPromptCase> {};
 

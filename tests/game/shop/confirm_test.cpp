@@ -1,6 +1,7 @@
 // The purchase confirmation: what each offer shows and does on confirm, cancel and grants.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,10 @@ struct KindCase {
     const char* analytics;  // "" for none
     int purchases;
 };
+
+void PrintTo(const KindCase& c, std::ostream* os) {
+    *os << "kind " << c.kind;
+}
 
 class ConfirmKindTest : public ConfirmTest, public ::testing::WithParamInterface<KindCase> {};
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,10 @@ struct GrantCase {
     bool purchaseGranted;
     bool saves = true;
 };
+
+void PrintTo(const GrantCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // The packs count themselves after their save, so the file holds the pack counter one behind.
 bool savedWithPackCounterBehind(UISetLayerb& s) {

@@ -147,6 +147,21 @@ TEST_F(JvmShopTest, EveryStoreKindAsksTheStoreForItsProduct) {
     }
 }
 
+TEST_F(JvmShopTest, TheVideoOfferAsksTheShellForTheVideoAndGrantsNothingItself) {
+    jvmtest::setProperty("emberfold.videoReward", "30");
+    const int gems = m_state->getGemsValue();
+    towcoms* confirm = towcoms::create(towcoms::kVideoKind, m_scene);
+    ASSERT_NE(confirm, nullptr);
+    m_scene->addChild(confirm, 2000);
+    press(confirm->getBuyButton());
+    EXPECT_EQ(jvmtest::shellRecordCount("playRewardedVideo"), 1);
+    EXPECT_EQ(jvmtest::shellRecordCount("buyProduct"), 0);
+    EXPECT_EQ(m_state->getGemsValue(), gems);
+    jvmtest::runShellQueue();  // the shell pays the watched video, not the offer
+    EXPECT_EQ(m_state->getGemsValue(), gems + 30);
+    jvmtest::clearProperty("emberfold.videoReward");
+}
+
 TEST_F(JvmShopTest, ClosingTheShopAfterFortyTwoSecondsSendsThePageTime) {
     FirebaseWrapper::InitFirebase();
     UINStoreDialog* shop = openShop();
