@@ -57,6 +57,28 @@ TEST_F(BattleBotTest, HoldsFireWhileAnEnemyIsInReachAndOnlyThen) {
     }
 }
 
+// Twin sticks: the fire knob is dragged the way the enemy is.
+TEST_F(BattleBotTest, InTheTwinStickModeDragsTheFireKnobTowardTheEnemy) {
+    state->m_nControlMode = 1;
+    const float side = hero->getPositionX() < StageScene::m_FMapWidth / 2.0f ? 1.0f : -1.0f;
+    struct Case {
+        engine::Vec2 offset;
+    };
+    for (const Case c : {Case{{side * 300.0f, 0.0f}}, Case{{0.0f, 150.0f}}, Case{{side * 200.0f, -150.0f}}}) {
+        BattleBot bot("0 2 3", 1);
+        director->getm_pSp01s()->removeAllObjects();
+        Sp01* enemy = addWalkingSp01(hero->getPosition() + c.offset);
+        ASSERT_NE(enemy, nullptr);
+        enemy->setm_bStopMoveTemp(true);
+        bot.beforeFrame(0);
+        ASSERT_TRUE(HudLayer::m_bIsShooting);
+        const engine::Vec2 aim{hud->getm_fShootRadiansCos(), hud->getm_fShootRadiansSin()};
+        EXPECT_GT(aim.dot(c.offset.normalized()), 0.99f) << c.offset.x << "," << c.offset.y;
+        enemy->setPosition(hero->getPosition() + engine::Vec2{side * 600.0f, 0.0f});
+        bot.beforeFrame(2);
+    }
+}
+
 TEST_F(BattleBotTest, WalksAwayFromACloseEnemy) {
     struct Case {
         engine::Vec2 offset;
