@@ -387,7 +387,8 @@ struct Battle : bench::BenchWorld {
 };
 
 void BM_BattleFrame(benchmark::State& state) {
-    static Battle* battle = new Battle();  // one battle for the whole run; it goes with the process
+    static Battle world;  // one battle for the whole run, taken down (and its folder removed) at exit
+    Battle* battle = &world;
     engine::Director* director = engine::Director::getInstance();
     double worst = 0.0;
     uint64_t allocations = 0;
