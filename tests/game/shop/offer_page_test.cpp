@@ -25,8 +25,9 @@ public:
     std::vector<std::string> events;
     void first(engine::Ref*) { events.emplace_back("first"); }
     void second(engine::Ref* sender) {
-        events.emplace_back("second");
-        if (auto* dialog = dynamic_cast<engine::Node*>(sender)) dialog->removeFromParent();
+        auto* dialog = dynamic_cast<engine::Node*>(sender);
+        events.emplace_back(dialog && testsupport::findByClass(dialog, "Libao") ? "second, page still up" : "second");
+        if (dialog) dialog->removeFromParent();
     }
 };
 
@@ -140,7 +141,7 @@ TEST_F(OfferPageTest, ClosingRunsTheOwnersSecondActionOnceInThatFrame) {
     Libao* page = openPage();
     const int clicksBefore = clicks();
     press(page->getCloseButton());
-    // In the same frame: the page is off the dialog and the second action closed the dialog.
+    // In the same frame: the page came off the dialog first, then the second action closed the dialog.
     EXPECT_EQ(m_opener->events, std::vector<std::string>{"second"});
     EXPECT_EQ(clicks() - clicksBefore, 2) << "the page's click, then the dialog's";
     EXPECT_EQ(testsupport::findByClass(m_screen, "Libao"), nullptr);
