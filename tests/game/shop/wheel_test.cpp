@@ -54,6 +54,22 @@ protected:
     }
 };
 
+TEST_F(WheelTest, TheSamplePackWeighsEveryCellButTheRocketLauncher) {
+    const engine::ValueMap weights = engine::FileUtils::getInstance()->getValueMapFromFile("luck.plist");
+    EXPECT_EQ(weights.size(), 19u);
+    for (int cell = 0; cell < 20; ++cell) {
+        const engine::Value* weight = weights.find(std::to_string(cell));
+        if (cell == 17) {
+            EXPECT_EQ(weight, nullptr);
+            continue;
+        }
+        ASSERT_NE(weight, nullptr) << cell;
+        EXPECT_EQ(weight->getType(), engine::Value::Type::Integer) << cell;
+        EXPECT_GT(weight->asInt(), 0) << cell;
+        EXPECT_LE(weight->asInt(), 10000) << cell;
+    }
+}
+
 TEST_F(WheelTest, BuildsWithItsCountersMarksAndSpinBackground) {
     m_state->setCoinsValue(4321);
     m_state->setGemsValue(76);
