@@ -22,12 +22,16 @@ TEST_F(GiftDialogsTest, PackOfferKeepsItsCodeAndItsCloseArmsTheBuyButtonsAndRuns
     m_state->setm_bStoreBtnEnable(false);
     engine::Director::getInstance()->pause();
 
-    tap(400, 240);
+    tick(20);
+    tap(400, 240);  // beside the buttons: nothing
+    EXPECT_FALSE(m_state->getm_bStoreBtnEnable());
+    press(buttonShowing(offer, "zhuanpan_an_guanbi.png"));
 
-    EXPECT_EQ(offer->getParent(), nullptr);
-    EXPECT_EQ(findByClass("BuyGunGiftDialog"), nullptr);
     EXPECT_TRUE(m_state->getm_bStoreBtnEnable());
     EXPECT_FALSE(engine::Director::getInstance()->isPaused());
+    tick(7);  // the fade
+    EXPECT_EQ(offer->getParent(), nullptr);
+    EXPECT_EQ(findByClass("BuyGunGiftDialog"), nullptr);
 }
 
 TEST_F(GiftDialogsTest, GunNoticeKeepsItsShopIndexAndTakesNoTouchOutsideABattle) {
