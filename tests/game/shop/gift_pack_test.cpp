@@ -105,6 +105,7 @@ TEST_F(GiftPackTest, PackTwoGrantsItsContentsOnceAndTheShopRowShowsItBought) {
     EXPECT_EQ(owned(7), 1);
     EXPECT_EQ(m_state->m_aWeaponPackStates[2], 2);
     EXPECT_TRUE(m_state->getm_bStoreBtnEnable()) << "the grant arms the buttons again";
+    EXPECT_EQ(offer->getParent(), m_screen) << "it fades first";
 
     // A second press during the fade does nothing.
     press(buyButton(offer));
