@@ -56,14 +56,15 @@ TEST_F(GiftNoticeTest, IsMadeOnlyForTheGunGrantsWithTheirPictures) {
 
 TEST_F(GiftNoticeTest, OnlyTheGunSlotsTakeTouchesAndTheNextSlotPressTakesTheGun) {
     startRunning();
-    // As the grant table leaves the battle after granting pack 2 (gun 7).
-    BuyGunGiftReplaceGun* notice = BuyGunGiftReplaceGun::create(1700);
-    ASSERT_NE(notice, nullptr);
-    hud->addChild(notice, 100);
-    state->setm_pBuyGunGiftReplaceGun(notice);
-    hud->setm_eWillReplaceGunType(7);
-    hud->setm_bNextPressGunIsReplace(true);
+    // Pack 2 (gun 7) granted while the battle runs: the grant table shows the notice on the HUD.
+    state->m_nSceneId = 6;
     Tools::pauseAllChildren(hud->getParent());
+    state->iapResultSuccess(1700);
+    BuyGunGiftReplaceGun* notice = state->getm_pBuyGunGiftReplaceGun();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->getParent(), hud);
+    EXPECT_EQ(notice->getZOrder(), 100);
+    EXPECT_NE(testsupport::findByFrame(notice, "jujix2.png"), nullptr);
     for (SpriteButton* button :
          {hud->getm_pFirstGun(), hud->getm_pSecondGun(), hud->getm_pThirdGun(), hud->getm_pFourGun()})
         EXPECT_TRUE(notice->hasDelegate(button));
