@@ -10,6 +10,7 @@
 namespace engine {
 
 class Node;
+struct ActionTarget;
 
 inline constexpr int kActionTagInvalid = -1;
 
@@ -40,6 +41,12 @@ protected:
     Node* m_target = nullptr;
     Node* m_originalTarget = nullptr;
     int m_tag = kActionTagInvalid;
+
+private:
+    // The action manager's list it was last run in while it is still there, so removing it never
+    // needs its original target (which may be gone) to find it.
+    ActionTarget* m_runningIn = nullptr;
+    friend class ActionManager;
 };
 
 // An action with a length in seconds (0 for instant actions).

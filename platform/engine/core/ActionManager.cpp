@@ -8,10 +8,40 @@
 
 namespace engine {
 
+void ActionSlotList::push_back(const ActionSlot& slot) {
+    if (m_size == m_capacity) {
+        const uint32_t capacity = m_capacity * 2;
+        auto grown = std::make_unique<ActionSlot[]>(capacity);
+        std::copy(data(), data() + m_size, grown.get());
+        m_heap = std::move(grown);
+        m_capacity = capacity;
+    }
+    data()[m_size++] = slot;
+}
+
+void ActionSlotList::compact() {
+    ActionSlot* slots = data();
+    uint32_t kept = 0;
+    for (uint32_t i = 0; i < m_size; ++i) {
+        if (slots[i].action) slots[kept++] = slots[i];
+    }
+    m_size = kept;
+}
+
 ActionManager::ActionManager() = default;
 
 ActionManager::~ActionManager() {
     removeAllActions();
+    // Whatever compaction left (nothing, normally) goes back to the pool, and no node points at it.
+    for (Element* element : m_elements) {
+        if (element->target && element->target->m_actionTarget == element) element->target->m_actionTarget = nullptr;
+        m_pool.destroy(element);
+    }
+    m_elements.clear();
+}
+
+ActionManager::Element* ActionManager::listOf(const Node* target) {
+    return target ? target->m_actionTarget : nullptr;
 }
 
 void ActionManager::addAction(Action* action, Node* target) {
@@ -19,13 +49,14 @@ void ActionManager::addAction(Action* action, Node* target) {
         ENGINE_ASSERT(false, "addAction needs an action and a target");
         return;
     }
-    Element*& element = m_byTarget[target];
+    Element* element = target->m_actionTarget;
     if (!element) {
-        m_elements.push_back(std::make_unique<Element>());
-        element = m_elements.back().get();
+        element = m_pool.make();
         element->target = target;
+        target->m_actionTarget = element;
+        m_elements.push_back(element);
     }
-    for (const Slot& slot : element->actions) {
+    for (const ActionSlot& slot : element->actions) {
         if (slot.action == action) {
             ENGINE_ASSERT(false, "action already running on this target");
             return;
@@ -33,7 +64,8 @@ void ActionManager::addAction(Action* action, Node* target) {
     }
     target->m_registered = true;
     action->retain();
-    element->actions.push_back(Slot{action, m_inPass ? m_pass : 0});
+    action->m_runningIn = element;
+    element->actions.push_back(ActionSlot{action, m_inPass ? m_pass : 0});
     ++element->live;
     action->startWithTarget(target);
 }
@@ -42,6 +74,7 @@ void ActionManager::clearSlot(Element& element, size_t index) {
     Action* action = element.actions[index].action;
     if (!action) return;
     element.actions[index].action = nullptr;
+    if (action->m_runningIn == &element) action->m_runningIn = nullptr;
     ++m_garbage;
     --element.live;
     ++m_removing;
@@ -60,8 +93,8 @@ void ActionManager::noteEmptied(Element& element) {
 
 void ActionManager::retire(Element& element) {
     if (element.live != 0 || element.target == nullptr) return;
-    auto found = m_byTarget.find(element.target);
-    if (found != m_byTarget.end() && found->second == &element) m_byTarget.erase(found);
+    // A list's target is alive while the list names it: a dying node forgets its list first.
+    if (element.target->m_actionTarget == &element) element.target->m_actionTarget = nullptr;
     element.target = nullptr;
     ++m_garbage;
 }
@@ -74,11 +107,8 @@ void ActionManager::retireEmptied() {
 }
 
 void ActionManager::removeAction(Action* action) {
-    if (!action) return;
-    Node* target = action->getOriginalTarget();
-    auto found = m_byTarget.find(target);
-    if (found == m_byTarget.end()) return;
-    Element& element = *found->second;
+    if (!action || !action->m_runningIn || !action->m_runningIn->target) return;
+    Element& element = *action->m_runningIn;
     for (size_t i = 0; i < element.actions.size(); ++i) {
         if (element.actions[i].action == action) {
             clearSlot(element, i);
@@ -90,9 +120,9 @@ void ActionManager::removeAction(Action* action) {
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
-    auto found = m_byTarget.find(target);
-    if (found == m_byTarget.end()) return;
-    Element& element = *found->second;
+    Element* found = listOf(target);
+    if (!found) return;
+    Element& element = *found;
     for (size_t i = 0; i < element.actions.size(); ++i) {
         if (element.actions[i].action && element.actions[i].action->getTag() == tag) {
             clearSlot(element, i);
@@ -104,9 +134,9 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
-    auto found = m_byTarget.find(target);
-    if (found == m_byTarget.end()) return;
-    Element& element = *found->second;
+    Element* found = listOf(target);
+    if (!found) return;
+    Element& element = *found;
     ++m_removing;
     for (size_t i = 0; i < element.actions.size(); ++i) clearSlot(element, i);
     --m_removing;
@@ -115,10 +145,9 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
 }
 
 void ActionManager::forgetTarget(Node* target) {
-    auto found = m_byTarget.find(target);
-    if (found == m_byTarget.end()) return;
-    Element* element = found->second;
-    m_byTarget.erase(found);
+    Element* element = listOf(target);
+    if (!element) return;
+    target->m_actionTarget = nullptr;
     ++m_removing;
     for (size_t i = 0; i < element->actions.size(); ++i) clearSlot(*element, i);
     --m_removing;
@@ -132,7 +161,8 @@ void ActionManager::removeAllActions() {
     ++m_removing;
     // By index: a freed target may add or forget elements while this walks.
     for (size_t e = 0; e < m_elements.size(); ++e) {
-        for (size_t i = 0; i < m_elements[e]->actions.size(); ++i) clearSlot(*m_elements[e], i);
+        Element* element = m_elements[e];
+        for (size_t i = 0; i < element->actions.size(); ++i) clearSlot(*element, i);
     }
     --m_removing;
     retireEmptied();
@@ -140,9 +170,9 @@ void ActionManager::removeAllActions() {
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
-    auto found = m_byTarget.find(target);
-    if (found == m_byTarget.end()) return nullptr;
-    for (const Slot& slot : found->second->actions) {
+    const Element* found = listOf(target);
+    if (!found) return nullptr;
+    for (const ActionSlot& slot : found->actions) {
         if (slot.action && slot.action->getTag() == tag) return slot.action;
     }
     return nullptr;
@@ -150,15 +180,15 @@ Action* ActionManager::getActionByTag(int tag, const Node* target) const {
 
 size_t ActionManager::targetCount() const {
     size_t count = 0;
-    for (const auto& [target, element] : m_byTarget) count += element->live > 0 ? 1 : 0;
+    for (const Element* element : m_elements) count += element->target && element->live > 0 ? 1 : 0;
     return count;
 }
 
 unsigned ActionManager::numberOfRunningActionsInTarget(const Node* target) const {
-    auto found = m_byTarget.find(target);
-    if (found == m_byTarget.end()) return 0;
+    const Element* found = listOf(target);
+    if (!found) return 0;
     unsigned count = 0;
-    for (const Slot& slot : found->second->actions) {
+    for (const ActionSlot& slot : found->actions) {
         if (slot.action) ++count;
     }
     return count;
@@ -170,12 +200,12 @@ void ActionManager::update(float dt) {
     const size_t elementCount = m_elements.size();
     for (size_t e = 0; e < elementCount; ++e) {
         prefetchAhead(e, elementCount);
-        Element* element = m_elements[e].get();
+        Element* element = m_elements[e];
         Node* target = element->target;
         if (!target || element->actions.empty() || !target->isActive()) continue;
         target->retain();  // an action may drop the target's last other reference
         for (size_t i = 0; i < element->actions.size(); ++i) {
-            const Slot slot = element->actions[i];
+            const ActionSlot slot = element->actions[i];
             if (!slot.action || slot.pass == pass) continue;
             Action* action = slot.action;
             action->retain();
@@ -198,15 +228,11 @@ void ActionManager::prefetchAhead(size_t e, size_t count) const {
     // With many targets the walk waits on memory: ask for what the next few steps read, each
     // level a little nearer, since each is only known once the one before it has arrived.
     constexpr size_t kAhead = 4;
-    if (e + 2 * kAhead < count) __builtin_prefetch(m_elements[e + 2 * kAhead].get());
+    if (e + 2 * kAhead < count) __builtin_prefetch(m_elements[e + 2 * kAhead]);
     if (e + kAhead < count) {
-        const Element* next = m_elements[e + kAhead].get();
+        const Element* next = m_elements[e + kAhead];
         __builtin_prefetch(next->target);
-        if (!next->actions.empty()) __builtin_prefetch(next->actions.data());
-    }
-    if (e + 1 < count) {
-        const Element* next = m_elements[e + 1].get();
-        if (!next->actions.empty()) __builtin_prefetch(next->actions.front().action);
+        if (!next->actions.empty()) __builtin_prefetch(next->actions[0].action);
     }
 }
 
@@ -218,16 +244,17 @@ void ActionManager::compact() {
     if (m_inPass || m_removing > 0 || m_garbage == 0) return;
     m_garbage = 0;
     m_compactedEntries += m_elements.size();
-    for (auto& element : m_elements) {
+    for (Element* element : m_elements) {
         m_compactedEntries += element->actions.size();
-        std::erase_if(element->actions, [](const Slot& s) { return s.action == nullptr; });
+        element->actions.compact();
     }
-    std::erase_if(m_elements, [this](const std::unique_ptr<Element>& element) {
+    std::erase_if(m_elements, [this](Element* element) {
         if (element->live > 0 && element->target) return false;
-        if (element->target) {
-            auto found = m_byTarget.find(element->target);
-            if (found != m_byTarget.end() && found->second == element.get()) m_byTarget.erase(found);
+        if (element->target && element->target->m_actionTarget == element) element->target->m_actionTarget = nullptr;
+        for (const ActionSlot& slot : element->actions) {
+            if (slot.action && slot.action->m_runningIn == element) slot.action->m_runningIn = nullptr;
         }
+        m_pool.destroy(element);
         return true;
     });
 }

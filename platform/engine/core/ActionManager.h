@@ -8,16 +8,59 @@
 //
 // Removing only marks a slot empty; the lists are compacted outside the loops once enough of them
 // is empty, so taking down a scene of N nodes costs O(N), not O(N^2).
+//
+// Each target's list sits in pooled blocks in the order targets arrived, holds its first two
+// actions inline, and is found through a pointer the node carries: the pass reads memory in order.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
+
+#include "engine/core/SlabPool.h"
 
 namespace engine {
 
 class Action;
 class Node;
+
+struct ActionSlot {
+    Action* action = nullptr;
+    uint64_t pass = 0;  // the pass it was run during (0: outside any), not stepped in that pass
+};
+
+// A target's actions: most targets run one or two at a time, so those need no allocation.
+class ActionSlotList {
+public:
+    ActionSlotList() = default;
+    ActionSlotList(const ActionSlotList&) = delete;
+    ActionSlotList& operator=(const ActionSlotList&) = delete;
+
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    ActionSlot& operator[](size_t i) { return data()[i]; }
+    const ActionSlot& operator[](size_t i) const { return data()[i]; }
+    ActionSlot* data() { return m_heap ? m_heap.get() : m_inline; }
+    const ActionSlot* data() const { return m_heap ? m_heap.get() : m_inline; }
+    const ActionSlot* begin() const { return data(); }
+    const ActionSlot* end() const { return data() + m_size; }
+    void push_back(const ActionSlot& slot);
+    // Drops the empty slots, keeping the order of the rest.
+    void compact();
+
+private:
+    static constexpr uint32_t kInline = 2;
+    ActionSlot m_inline[kInline];
+    std::unique_ptr<ActionSlot[]> m_heap;
+    uint32_t m_size = 0;
+    uint32_t m_capacity = kInline;
+};
+
+// One target's list. Public only so that a node and an action can point at theirs.
+struct ActionTarget {
+    Node* target = nullptr;  // null once retired: waiting for compaction
+    ActionSlotList actions;
+    size_t live = 0;  // slots holding an action
+};
 
 class ActionManager {
 public:
@@ -45,17 +88,10 @@ public:
     void update(float dt);
 
 private:
-    struct Slot {
-        Action* action = nullptr;
-        uint64_t pass = 0;  // the pass it was run during (0: outside any), not stepped in that pass
-    };
-    struct Element {
-        Node* target = nullptr;  // null once retired: waiting for compaction
-        std::vector<Slot> actions;
-        size_t live = 0;  // slots holding an action
-    };
+    using Element = ActionTarget;
 
     void clearSlot(Element& element, size_t index);
+    static Element* listOf(const Node* target);
     // A target whose last action went is forgotten, so its next action queues it last again.
     // Inside the pass or a removal it waits until that ends: an action run meanwhile keeps its place.
     void noteEmptied(Element& element);
@@ -66,8 +102,8 @@ private:
     void compactIfWorthwhile();
     void compact();
 
-    std::vector<std::unique_ptr<Element>> m_elements;
-    std::unordered_map<const Node*, Element*> m_byTarget;
+    SlabPool<Element> m_pool;
+    std::vector<Element*> m_elements;
     bool m_inPass = false;
     size_t m_compactedEntries = 0;
     uint64_t m_pass = 0;

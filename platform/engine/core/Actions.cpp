@@ -373,11 +373,11 @@ Sequence* Sequence::createWithArray(const std::vector<FiniteTimeAction*>& action
     Sequence* a = make<Sequence>();
     if (!a) return nullptr;
     double total = 0.0;
+    a->m_actions.reserve(actions.size());
     for (FiniteTimeAction* child : actions) {
         if (!child) continue;
         child->retain();
         a->m_actions.push_back(child);
-        a->m_starts.push_back(total);
         total += child->getDuration();
     }
     a->initWithDuration(static_cast<float>(total));
@@ -395,6 +395,7 @@ Sequence::~Sequence() {
 void Sequence::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     m_current = 0;
+    m_currentStart = 0.0;
     m_currentStarted = false;
 }
 
@@ -407,12 +408,13 @@ void Sequence::update(float t) {
             child->startWithTarget(m_target);
             m_currentStarted = true;
         }
-        const double start = m_starts[m_current];
+        const double start = m_currentStart;
         const double length = child->getDuration();
         if (finishing || length <= kTol || now + kTol >= start + length) {
             child->update(1.0f);
             child->stop();
             ++m_current;
+            m_currentStart += length;
             m_currentStarted = false;
             continue;
         }

@@ -232,7 +232,7 @@ public:
 
 protected:
     std::vector<FiniteTimeAction*> m_actions;
-    std::vector<double> m_starts;  // start time of each child
+    double m_currentStart = 0.0;  // when the current child starts: the durations before it, added in order
     size_t m_current = 0;
     bool m_currentStarted = false;
 };

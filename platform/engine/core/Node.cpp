@@ -49,10 +49,19 @@ std::string formatNumber(float v) {
 Node::Node() = default;
 
 Node::~Node() {
-    Director* director = m_registered ? Director::existingInstance() : nullptr;
+    Director* director =
+        (m_registered || m_updateEntry || m_actionTarget) ? Director::existingInstance() : nullptr;
     if (director) {
         director->getScheduler()->unscheduleAllForTarget(this);
         director->getActionManager()->forgetTarget(this);
+    } else {
+        // The director is being taken down with its managers still there: they must not reach this node.
+        if (m_updateEntry) {
+            m_updateEntry->dead = true;
+            m_updateEntry->node = nullptr;
+            m_updateEntry->target = nullptr;
+        }
+        if (m_actionTarget) m_actionTarget->target = nullptr;
     }
     if (m_pendingSortIndex >= 0 && static_cast<size_t>(m_pendingSortIndex) < g_pendingSort.size() &&
         g_pendingSort[static_cast<size_t>(m_pendingSortIndex)] == this) {
@@ -411,7 +420,7 @@ unsigned Node::numberOfRunningActions() const {
 // ---- schedules --------------------------------------------------------------------------------
 
 void Node::scheduleUpdateWithPriority(int priority) {
-    scheduler()->scheduleUpdate(this, priority, [this](float dt) { update(dt); });
+    scheduler()->scheduleUpdate(this, priority);
 }
 
 void Node::unscheduleUpdate() {

@@ -15,6 +15,8 @@ namespace engine {
 class Action;
 class ActionManager;
 class Scheduler;
+struct ActionTarget;
+struct ScheduledUpdate;
 class Touch;
 
 inline constexpr int kNodeTagInvalid = -1;
@@ -229,6 +231,9 @@ private:
     // Set whenever the scheduler or the action manager takes something for this node, cleared by a
     // cleanup (which takes it all back): a node that was cleaned up dies without looking itself up.
     bool m_registered = false;
+    // This node's entries there, so neither looks the node up in a table.
+    ScheduledUpdate* m_updateEntry = nullptr;
+    ActionTarget* m_actionTarget = nullptr;
     friend class ActionManager;
     friend class Scheduler;
 

@@ -28,7 +28,18 @@ private:
 }  // namespace
 
 Scheduler::Scheduler() = default;
-Scheduler::~Scheduler() = default;
+
+Scheduler::~Scheduler() {
+    // Nodes that die from here on find no director and only let go of their entry (see ~Node).
+    for (ScheduledUpdate* e : m_updates) {
+        if (!e->dead && e->node) e->node->m_updateEntry = nullptr;
+        m_updatePool.destroy(e);
+    }
+    for (ScheduledUpdate* e : m_pendingUpdates) {
+        if (!e->dead && e->node) e->node->m_updateEntry = nullptr;
+        m_updatePool.destroy(e);
+    }
+}
 
 Node* Scheduler::asNode(Ref* target) {
     return dynamic_cast<Node*>(target);
@@ -47,12 +58,16 @@ void Scheduler::update(float dt) {
     const size_t updateCount = m_updates.size();
     for (size_t i = 0; i < updateCount; ++i) {
         // With many targets the pass waits on memory: ask for the next entries and their targets early.
-        if (i + 8 < updateCount) __builtin_prefetch(m_updates[i + 8].get());
+        if (i + 8 < updateCount) __builtin_prefetch(m_updates[i + 8]);
         if (i + 4 < updateCount) __builtin_prefetch(m_updates[i + 4]->target);
-        UpdateEntry* entry = m_updates[i].get();
+        ScheduledUpdate* entry = m_updates[i];
         if (entry->dead || skipped(entry->target, entry->node)) continue;
         TargetGuard guard(entry->target);
-        entry->callback(dt);
+        if (entry->callback) {
+            entry->callback(dt);
+        } else {
+            entry->node->update(dt);
+        }
     }
 
     const size_t timerCount = m_timers.size();
@@ -126,41 +141,81 @@ void Scheduler::compact() {
     if (m_inPass || m_dead == 0) return;
     m_dead = 0;
     m_compactedEntries += m_updates.size() + m_pendingUpdates.size() + m_timers.size() + m_pendingTimers.size();
-    std::erase_if(m_updates, [](const auto& e) { return e->dead; });
-    std::erase_if(m_pendingUpdates, [](const auto& e) { return e->dead; });
+    const auto dropDead = [this](ScheduledUpdate* e) {
+        if (!e->dead) return false;
+        m_updatePool.destroy(e);
+        return true;
+    };
+    std::erase_if(m_updates, dropDead);
+    std::erase_if(m_pendingUpdates, dropDead);
     std::erase_if(m_timers, [](const auto& e) { return e->dead; });
     std::erase_if(m_pendingTimers, [](const auto& e) { return e->dead; });
 }
 
-void Scheduler::scheduleUpdate(Ref* target, int priority, std::function<void(float)> callback) {
-    if (!target) return;
+ScheduledUpdate* Scheduler::findUpdate(const Ref* target) const {
+    if (!target) return nullptr;
+    if (const Node* node = dynamic_cast<const Node*>(target)) return node->m_updateEntry;
     auto found = m_updateByTarget.find(target);
-    if (found != m_updateByTarget.end()) {
-        if (found->second->priority == priority) return;
-        markDead(&found->second->dead);
-        m_updateByTarget.erase(found);
+    return found == m_updateByTarget.end() ? nullptr : found->second;
+}
+
+void Scheduler::addUpdate(Ref* target, Node* node, int priority, std::function<void(float)> callback) {
+    if (ScheduledUpdate* existing = node ? node->m_updateEntry : findUpdate(target)) {
+        if (existing->priority == priority) return;
+        dropUpdate(existing);
     }
-    auto entry = std::make_unique<UpdateEntry>();
+    ScheduledUpdate* entry = m_updatePool.make();
     entry->target = target;
-    entry->node = asNode(target);
-    if (entry->node) entry->node->m_registered = true;
+    entry->node = node;
     entry->priority = priority;
     entry->order = m_nextOrder++;
     entry->callback = std::move(callback);
-    m_updateByTarget[target] = entry.get();
-    m_pendingUpdates.push_back(std::move(entry));
+    if (node) {
+        node->m_registered = true;
+        node->m_updateEntry = entry;
+    } else {
+        m_updateByTarget[target] = entry;
+    }
+    ++m_liveUpdates;
+    m_pendingUpdates.push_back(entry);
+}
+
+void Scheduler::dropUpdate(ScheduledUpdate* entry) {
+    if (!entry || entry->dead) return;
+    markDead(&entry->dead);
+    if (entry->node) {
+        entry->node->m_updateEntry = nullptr;
+    } else {
+        m_updateByTarget.erase(entry->target);
+    }
+    --m_liveUpdates;
+}
+
+void Scheduler::scheduleUpdate(Ref* target, int priority, std::function<void(float)> callback) {
+    if (!target) return;
+    addUpdate(target, asNode(target), priority, std::move(callback));
+}
+
+void Scheduler::scheduleUpdate(Node* node, int priority) {
+    if (!node) return;
+    addUpdate(node, node, priority, nullptr);
 }
 
 void Scheduler::unscheduleUpdate(Ref* target) {
-    auto found = m_updateByTarget.find(target);
-    if (found == m_updateByTarget.end()) return;
-    markDead(&found->second->dead);
-    m_updateByTarget.erase(found);
+    ScheduledUpdate* entry = findUpdate(target);
+    if (!entry) return;
+    dropUpdate(entry);
+    compactIfWorthwhile();
+}
+
+void Scheduler::unscheduleUpdate(Node* node) {
+    if (!node || !node->m_updateEntry) return;
+    dropUpdate(node->m_updateEntry);
     compactIfWorthwhile();
 }
 
 bool Scheduler::isUpdateScheduled(const Ref* target) const {
-    return m_updateByTarget.count(target) > 0;
+    return findUpdate(target) != nullptr;
 }
 
 Scheduler::TimerEntry* Scheduler::findTimer(const Ref* target, SelSchedule selector,
@@ -256,6 +311,7 @@ bool Scheduler::isScheduled(const Ref* target, const std::string& key) const {
 }
 
 void Scheduler::unscheduleAllTimersForTarget(Ref* target) {
+    if (m_timersByTarget.empty()) return;
     auto range = m_timersByTarget.equal_range(target);
     if (range.first == range.second) return;
     for (auto it = range.first; it != range.second; ++it) markDead(&it->second->dead);
@@ -266,12 +322,18 @@ void Scheduler::unscheduleAllTimersForTarget(Ref* target) {
 void Scheduler::unscheduleAllForTarget(Ref* target) {
     unscheduleUpdate(target);
     unscheduleAllTimersForTarget(target);
-    m_pausedTargets.erase(target);
+    if (!m_pausedTargets.empty()) m_pausedTargets.erase(target);
+}
+
+void Scheduler::unscheduleAllForTarget(Node* node) {
+    unscheduleUpdate(node);
+    unscheduleAllTimersForTarget(node);
+    if (!m_pausedTargets.empty()) m_pausedTargets.erase(node);
 }
 
 void Scheduler::unscheduleAll() {
-    for (auto& e : m_updates) markDead(&e->dead);
-    for (auto& e : m_pendingUpdates) markDead(&e->dead);
+    for (ScheduledUpdate* e : m_updates) dropUpdate(e);
+    for (ScheduledUpdate* e : m_pendingUpdates) dropUpdate(e);
     for (auto& e : m_timers) markDead(&e->dead);
     for (auto& e : m_pendingTimers) markDead(&e->dead);
     m_updateByTarget.clear();
@@ -296,7 +358,7 @@ bool Scheduler::isTargetPaused(const Ref* target) const {
 }
 
 size_t Scheduler::updateCount() const {
-    return m_updateByTarget.size();
+    return m_liveUpdates;
 }
 
 size_t Scheduler::timerCount() const {

@@ -16,6 +16,10 @@
 //
 // Unscheduling only marks an entry dead; the lists are compacted outside the pass once the dead
 // outweigh the living, so unscheduling every node of a scene costs O(N), not O(N^2).
+//
+// Entries sit in pooled blocks in the order they were made, and a node finds its own entry through
+// a pointer it carries, so the per-frame pass reads memory in order and a node's update is called
+// directly instead of through a stored callable.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -25,10 +29,22 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/core/SlabPool.h"
 
 namespace engine {
 
 class Node;
+
+// One per-frame update. Public only so that a node can point at its own.
+struct ScheduledUpdate {
+    Ref* target = nullptr;
+    Node* node = nullptr;  // the target when it is a node
+    uint64_t order = 0;
+    int priority = 0;
+    bool dead = false;
+    // Empty when the node's own update(dt) is called.
+    std::function<void(float)> callback;
+};
 
 class Scheduler {
 public:
@@ -43,7 +59,10 @@ public:
 
     // Per-frame update of a target; scheduling it again changes nothing but the priority.
     void scheduleUpdate(Ref* target, int priority, std::function<void(float)> callback);
+    // The node's own update(dt).
+    void scheduleUpdate(Node* node, int priority);
     void unscheduleUpdate(Ref* target);
+    void unscheduleUpdate(Node* node);
     bool isUpdateScheduled(const Ref* target) const;
 
     // Timer named by a member selector (called as (target->*selector)(dt)) or by a key.
@@ -58,6 +77,7 @@ public:
     void unscheduleAllTimersForTarget(Ref* target);
     // Timers and update.
     void unscheduleAllForTarget(Ref* target);
+    void unscheduleAllForTarget(Node* node);
     void unscheduleAll();
 
     // For targets that are not nodes (nodes pause through their own state).
@@ -75,14 +95,6 @@ public:
     float getTimeScale() const { return m_timeScale; }
 
 private:
-    struct UpdateEntry {
-        Ref* target = nullptr;
-        Node* node = nullptr;
-        int priority = 0;
-        uint64_t order = 0;
-        std::function<void(float)> callback;
-        bool dead = false;
-    };
     struct TimerEntry {
         Ref* target = nullptr;
         Node* node = nullptr;
@@ -101,15 +113,21 @@ private:
     bool skipped(const Ref* target, const Node* node) const;
     TimerEntry* findTimer(const Ref* target, SelSchedule selector, const std::string* key) const;
     void addTimer(std::unique_ptr<TimerEntry> entry);
+    ScheduledUpdate* findUpdate(const Ref* target) const;
+    void addUpdate(Ref* target, Node* node, int priority, std::function<void(float)> callback);
+    void dropUpdate(ScheduledUpdate* entry);
     void mergePending();
     void markDead(bool* dead);
     void compactIfWorthwhile();
     void compact();
     static Node* asNode(Ref* target);
 
-    std::vector<std::unique_ptr<UpdateEntry>> m_updates;  // sorted by (priority, order)
-    std::vector<std::unique_ptr<UpdateEntry>> m_pendingUpdates;
-    std::unordered_map<const Ref*, UpdateEntry*> m_updateByTarget;
+    SlabPool<ScheduledUpdate> m_updatePool;
+    std::vector<ScheduledUpdate*> m_updates;  // sorted by (priority, order)
+    std::vector<ScheduledUpdate*> m_pendingUpdates;
+    // Targets that are not nodes; a node carries its own entry.
+    std::unordered_map<const Ref*, ScheduledUpdate*> m_updateByTarget;
+    size_t m_liveUpdates = 0;
     std::vector<std::unique_ptr<TimerEntry>> m_timers;
     std::vector<std::unique_ptr<TimerEntry>> m_pendingTimers;
     std::unordered_multimap<const Ref*, TimerEntry*> m_timersByTarget;
