@@ -41,6 +41,9 @@ protected:
     Node* m_target = nullptr;
     Node* m_originalTarget = nullptr;
     int m_tag = kActionTagInvalid;
+    // The action this one steps next (its inner action, or a sequence's current child), which it
+    // holds a reference to: the action manager fetches it ahead while it walks many targets.
+    Action* m_stepsNext = nullptr;
 
 private:
     // The action manager's list it was last run in while it is still there, so removing it never

@@ -217,6 +217,7 @@ void ActionManager::update(float dt) {
             action->release();
             if (!element->target || !target->isActive()) break;
         }
+        noteAhead(*element);
         target->release();
     }
     m_inPass = false;
@@ -225,15 +226,30 @@ void ActionManager::update(float dt) {
 }
 
 void ActionManager::prefetchAhead(size_t e, size_t count) const {
-    // With many targets the walk waits on memory: ask for what the next few steps read, each
-    // level a little nearer, since each is only known once the one before it has arrived.
-    constexpr size_t kAhead = 4;
-    if (e + 2 * kAhead < count) __builtin_prefetch(m_elements[e + 2 * kAhead]);
-    if (e + kAhead < count) {
-        const Element* next = m_elements[e + kAhead];
-        __builtin_prefetch(next->target);
-        if (!next->actions.empty()) __builtin_prefetch(next->actions[0].action);
+    // With many targets the walk waits on memory: ask early for the lists coming up, then for what
+    // a list names (its target, its first action and what that stepped into last time), so that
+    // none of it is a chain of loads each waiting for the one before. Objects span two lines.
+    const auto fetch = [](const void* p) {
+        if (!p) return;
+        __builtin_prefetch(p);
+        __builtin_prefetch(static_cast<const char*>(p) + 64);
+    };
+    if (e + 16 < count) fetch(m_elements[e + 16]);
+    if (e + 8 < count) {
+        const Element* next = m_elements[e + 8];
+        fetch(next->target);
+        if (!next->actions.empty()) fetch(next->actions[0].action);
+        fetch(next->ahead[0]);
+        fetch(next->ahead[1]);
     }
+}
+
+void ActionManager::noteAhead(Element& element) {
+    const Action* first = element.actions.empty() ? nullptr : element.actions[0].action;
+    // Both are held: the first by its slot, the inner one by the first.
+    const Action* inner = first ? first->m_stepsNext : nullptr;
+    element.ahead[0] = inner;
+    element.ahead[1] = inner ? inner->m_stepsNext : nullptr;
 }
 
 void ActionManager::compactIfWorthwhile() {

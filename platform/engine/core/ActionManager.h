@@ -60,6 +60,9 @@ struct ActionTarget {
     Node* target = nullptr;  // null once retired: waiting for compaction
     ActionSlotList actions;
     size_t live = 0;  // slots holding an action
+    // What the first action stepped into last time (its inner action and that one's current child),
+    // noted while they were in cache: only ever fetched ahead, never read, so it may be stale.
+    const void* ahead[2] = {nullptr, nullptr};
 };
 
 class ActionManager {
@@ -98,6 +101,7 @@ private:
     void retire(Element& element);
     void retireEmptied();
     void prefetchAhead(size_t e, size_t count) const;
+    void noteAhead(Element& element);
     // Compacts when the empty slots and forgotten targets outweigh the live part.
     void compactIfWorthwhile();
     void compact();

@@ -380,6 +380,7 @@ Sequence* Sequence::createWithArray(const std::vector<FiniteTimeAction*>& action
         a->m_actions.push_back(child);
         total += child->getDuration();
     }
+    a->setCurrent(0);
     a->initWithDuration(static_cast<float>(total));
     return a;
 }
@@ -394,16 +395,22 @@ Sequence::~Sequence() {
 
 void Sequence::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    m_current = 0;
+    setCurrent(0);
     m_currentStart = 0.0;
     m_currentStarted = false;
+}
+
+void Sequence::setCurrent(size_t index) {
+    m_current = index;
+    m_currentChild = index < m_actions.size() ? m_actions[index] : nullptr;
+    m_stepsNext = m_currentChild;
 }
 
 void Sequence::update(float t) {
     const double now = static_cast<double>(t) * m_duration;
     const bool finishing = t >= 1.0f;
-    while (m_current < m_actions.size() && m_target) {
-        FiniteTimeAction* child = m_actions[m_current];
+    while (m_currentChild && m_target) {
+        FiniteTimeAction* child = m_currentChild;
         if (!m_currentStarted) {
             child->startWithTarget(m_target);
             m_currentStarted = true;
@@ -413,7 +420,7 @@ void Sequence::update(float t) {
         if (finishing || length <= kTol || now + kTol >= start + length) {
             child->update(1.0f);
             child->stop();
-            ++m_current;
+            setCurrent(m_current + 1);
             m_currentStart += length;
             m_currentStarted = false;
             continue;
@@ -509,6 +516,7 @@ Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
     if (!a) return nullptr;
     action->retain();
     a->m_inner = action;
+    a->m_stepsNext = action;
     a->m_times = times;
     a->initWithDuration(static_cast<float>(static_cast<double>(action->getDuration()) * times));
     return a;
@@ -570,6 +578,7 @@ RepeatForever* RepeatForever::create(FiniteTimeAction* action) {
     if (!a) return nullptr;
     action->retain();
     a->m_inner = action;
+    a->m_stepsNext = action;
     a->initWithDuration(action->getDuration());
     return a;
 }
@@ -768,6 +777,7 @@ bool ActionEase::initWithAction(ActionInterval* action) {
     if (!action) return false;
     action->retain();
     m_inner = action;
+    m_stepsNext = action;
     return initWithDuration(action->getDuration());
 }
 

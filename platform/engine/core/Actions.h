@@ -231,9 +231,11 @@ public:
     const std::vector<FiniteTimeAction*>& getActions() const { return m_actions; }
 
 protected:
+    void setCurrent(size_t index);
     std::vector<FiniteTimeAction*> m_actions;
     double m_currentStart = 0.0;  // when the current child starts: the durations before it, added in order
     size_t m_current = 0;
+    FiniteTimeAction* m_currentChild = nullptr;  // m_actions[m_current], or null past the end
     bool m_currentStarted = false;
 };
 

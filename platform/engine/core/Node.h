@@ -221,27 +221,31 @@ private:
     std::vector<Node*> childSnapshot() const;
     void eraseChildAt(size_t index);
 
+    // What every frame reads (running state, parent, position, depth) comes first, so that it
+    // shares the object's first cache line with the reference count.
     Node* m_parent = nullptr;
-    mutable std::vector<ChildEntry> m_children;
+    Vec2 m_position;
+    bool m_running = false;
+    bool m_paused = false;
     mutable bool m_childrenDirty = false;
-    // Where this node stands in its parent's list (kept exact through inserts, removals and sorts).
-    mutable uint32_t m_indexInParent = 0;
-    // Where this node stands in the list of nodes waiting for a sort; -1 when not in it.
-    mutable int32_t m_pendingSortIndex = -1;
     // Set whenever the scheduler or the action manager takes something for this node, cleared by a
     // cleanup (which takes it all back): a node that was cleaned up dies without looking itself up.
     bool m_registered = false;
+    // Where this node stands in its parent's list (kept exact through inserts, removals and sorts).
+    mutable uint32_t m_indexInParent = 0;
+    int m_zOrder = 0;
+    // Where this node stands in the list of nodes waiting for a sort; -1 when not in it.
+    mutable int32_t m_pendingSortIndex = -1;
+    uint64_t m_orderOfArrival = 0;
+    mutable std::vector<ChildEntry> m_children;
     // This node's entries there, so neither looks the node up in a table.
     ScheduledUpdate* m_updateEntry = nullptr;
     ActionTarget* m_actionTarget = nullptr;
     friend class ActionManager;
     friend class Scheduler;
 
-    int m_zOrder = 0;
-    uint64_t m_orderOfArrival = 0;
     int m_tag = kNodeTagInvalid;
 
-    Vec2 m_position;
     Vec2 m_anchorPoint;
     Size m_contentSize;
     float m_scaleX = 1.0f;
@@ -249,9 +253,6 @@ private:
     float m_rotation = 0.0f;
     bool m_ignoreAnchorPointForPosition = false;
     bool m_visible = true;
-
-    bool m_running = false;
-    bool m_paused = false;
 
     void* m_userData = nullptr;
     Ref* m_userObject = nullptr;

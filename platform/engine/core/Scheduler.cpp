@@ -58,8 +58,14 @@ void Scheduler::update(float dt) {
     const size_t updateCount = m_updates.size();
     for (size_t i = 0; i < updateCount; ++i) {
         // With many targets the pass waits on memory: ask for the next entries and their targets early.
+        // A node's update reads its first lines and whatever its class adds after them.
         if (i + 8 < updateCount) __builtin_prefetch(m_updates[i + 8]);
-        if (i + 4 < updateCount) __builtin_prefetch(m_updates[i + 4]->target);
+        if (i + 4 < updateCount) {
+            const char* target = reinterpret_cast<const char*>(m_updates[i + 4]->target);
+            __builtin_prefetch(target);
+            __builtin_prefetch(target + 64);
+            __builtin_prefetch(target + 128);
+        }
         ScheduledUpdate* entry = m_updates[i];
         if (entry->dead || skipped(entry->target, entry->node)) continue;
         TargetGuard guard(entry->target);
