@@ -68,6 +68,7 @@ void HudLayer::changeGun(int32_t slot) {
     // No slot at all (a loadout without guns answers -1): nothing to take.
     if (!validSlot(slot)) {
         engine::logf(engine::LogLevel::Warn, "HudLayer", "no gun slot %d to change to", slot);
+        updateCurAndBulletSpriteShow();
         return;
     }
     StageScene* stage = StageScene::stageScene;
@@ -160,7 +161,12 @@ void HudLayer::reloadStep(float dt) {
 
 void HudLayer::updateCurAndBulletSpriteShow() {
     const int32_t slot = currentSlot();
-    if (!m_pAndBulletProgressSprite || !validSlot(slot)) return;
+    if (!m_pAndBulletProgressSprite) return;
+    // Without a gun to show the gauge is empty, not left at the full magazine it was made with.
+    if (!validSlot(slot)) {
+        m_pAndBulletProgressSprite->setDisplayFrameWithName("n_zidanj000.png");
+        return;
+    }
     const GunSlotAttributes& a = UISetLayerb::shared()->getGunSlotAttributes(slot);
     const float capacity = a[GunSlotAttributes::kCapacity];
     const float height = m_fAndBulletProgressSpriteHeight;

@@ -795,6 +795,18 @@ TEST_F(HudDisplayTest, TheDefaultSlotFindsTheCurrentGunElseKeepsTheSlotElseTheFi
     EXPECT_EQ(stage->getm_pWeaponManager()->getm_nCurGun(), 0);
 }
 
+// A loadout with no gun in any slot: the build's change of gun finds none, and the gauge shows an
+// empty magazine rather than the full one it was made with.
+TEST_F(HudDisplayTest, WithNoGunInAnySlotTheGaugeShowsEmpty) {
+    for (auto& slot : state->m_mEquipGuns) slot.second = 22;
+    startRunning();
+    tick(1);
+    EXPECT_EQ(frameOf(hud->getm_pAndBulletProgressSprite()), "n_zidanj000.png");
+    hud->changeGun(-1);
+    EXPECT_EQ(frameOf(hud->getm_pAndBulletProgressSprite()), "n_zidanj000.png");
+    tick(1);
+}
+
 TEST_F(HudDisplayTest, ASlotPressTakesItsGunAndAnEmptySlotChangesNothing) {
     startRunning();
     tap(370, 40);  // slot 1: gun 1

@@ -142,6 +142,8 @@ TEST_F(SkillsTest, BombsFallFromThreeHundredAboveTheirTargets) {
     for (Prop* b : bombs) {
         EXPECT_EQ(b->getm_eCurActionState(), kPropBombTravelling);
         EXPECT_GT(b->getPositionY(), b->getm_pEndPos().y + 250.0f);
+        // 300 above, less the first of the 0.3 s fall's frames, stepped in the frame that made it.
+        EXPECT_NEAR(b->getPositionY() - b->getm_pEndPos().y, 300.0f - 300.0f * (1.0f / 60.0f) / 0.3f, 0.01f);
         EXPECT_NEAR(b->getPositionX(), b->getm_pEndPos().x, 0.01f);
     }
     tick(18);
@@ -246,6 +248,28 @@ TEST_F(SkillsTest, TheShakeRunsItsTimeOnceAndPutsTheSceneBack) {
     EXPECT_FALSE(stage->getm_bIsZhengPing());
     EXPECT_EQ(scene->getPosition(), start);
     tick(10);
+    EXPECT_EQ(scene->getPosition(), start);
+}
+
+// With every draw at 0 each step puts the scene at (start - 3t, start - 3t): the offset grows with the
+// shake's progress t to its strength of 3 by the end of its 0.6 s.
+TEST_F(SkillsTest, TheShakeGrowsToItsStrengthByTheEnd) {
+    engine::Node* scene = stage->getParent();
+    const engine::Vec2 start = scene->getPosition();
+    engine::Random::script(std::vector<int>(400, 0));
+    stage->doZhengPing();
+    float last = 0.0f;
+    for (int i = 0; i < 35; ++i) {
+        tick(1);
+        const engine::Vec2 d = scene->getPosition() - start;
+        EXPECT_FLOAT_EQ(d.x, d.y) << i;
+        EXPECT_LE(d.x, last) << i;  // never back towards the start
+        last = d.x;
+    }
+    engine::Random::clearScript();
+    EXPECT_LT(last, -2.8f);
+    EXPECT_GE(last, -3.0f);
+    tick(3);
     EXPECT_EQ(scene->getPosition(), start);
 }
 

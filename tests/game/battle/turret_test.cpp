@@ -150,6 +150,36 @@ TEST_F(TurretTest, TheAttackKeyFrameFiresAShotAtTheHeroOnlyWhileTheBattleRuns) {
     EXPECT_NEAR(shot->getm_fRadiansSin(), std::sin(angle), 1e-4);
 }
 
+// The shot starts at the attack box's top-left corner of the key frame that fires it and then flies
+// its "moveSpeed" in pixels every frame, whatever the frame time, along the line to the hero.
+TEST_F(TurretTest, TheShotLeavesTheMuzzleAndFliesItsSpeedEachFrame) {
+    buildWith();
+    stage->setm_nGameState(kGameStateRunning);
+    standWithHeroAt(200.0f);
+    hero->setPositionY(kTurretY + 90.0f);  // off the level line, so both axes move
+    tick(1);
+    ASSERT_EQ(turret->getTurretState(), kTurretAttacking);
+    const size_t before = bulletCount();
+    turret->KeyFrameEvent(turret->getm_pAnim(), nullptr);
+    ASSERT_EQ(bulletCount(), before + 1);
+    auto* shot = static_cast<Bullet*>(stage->getm_pWeaponManager()->getm_pBullets()->lastObject());
+    const engine::Rect box = turret->getm_rRedRect();
+    ASSERT_GT(box.size.height, 0.0f);
+    const engine::Vec2 muzzle(box.origin.x, box.origin.y + box.size.height);
+    EXPECT_FLOAT_EQ(shot->getPositionX(), muzzle.x);
+    EXPECT_FLOAT_EQ(shot->getPositionY(), muzzle.y);
+    const float speed = turret->getMoveSpeed();
+    const engine::Vec2 along = (hero->getPosition() - muzzle) * (1.0f / (hero->getPosition() - muzzle).length());
+    for (const float dt : {1.0f / 60.0f, 1.0f / 30.0f}) {
+        SCOPED_TRACE(dt);
+        const engine::Vec2 from = shot->getPosition();
+        tick(1, dt);
+        ASSERT_EQ(shot->getParent(), static_cast<engine::Node*>(map));
+        EXPECT_NEAR(shot->getPositionX() - from.x, speed * along.x, 1e-3f);
+        EXPECT_NEAR(shot->getPositionY() - from.y, speed * along.y, 1e-3f);
+    }
+}
+
 TEST_F(TurretTest, AFatalHitGoesBelowZeroDropsDiesAndDisappears) {
     buildWith();
     standWithHeroAt(1000.0f);
