@@ -571,6 +571,30 @@ TEST_F(HudDisplayTest, OnASecondLevelTheFirstUseIsFreeThenStockThenTheOffer) {
     EXPECT_EQ(state->m_nBombNum, 0);
 }
 
+// The cool-down is 2 s: a press late in it is ignored (no stock spent, the wait not restarted), and
+// the button takes the next press just after it.
+TEST_F(HudDisplayTest, APressLateInTheTwoSecondCoolDownIsIgnored) {
+    select(0, 2, 1);
+    state->m_nBombNum = 3;
+    startRunning();
+    tick(2);
+    SkillButton* bomb = skillButton(kSkillButtonBomb);
+    ASSERT_NE(bomb, nullptr);
+    ASSERT_TRUE(bomb->isReady());
+    tap(756, 189);  // the level's free use starts the cool-down
+    ASSERT_EQ(state->m_nSkillButtonUseCount, 1);
+    ASSERT_EQ(state->m_nBombNum, 3);
+    tick(118);  // 1.97 s
+    EXPECT_FALSE(bomb->isReady());
+    tap(756, 189);
+    EXPECT_EQ(state->m_nBombNum, 3);
+    tick(4);  // 2.03 s after the first press
+    EXPECT_TRUE(bomb->isReady());
+    tap(756, 189);
+    EXPECT_EQ(state->m_nBombNum, 2);
+    EXPECT_FALSE(bomb->isReady());
+}
+
 TEST_F(HudDisplayTest, TheFreezeButtonSpendsFreezesAndOffersKindNine) {
     select(0, 1, 3);
     state->m_nFrozenNum = 0;

@@ -74,6 +74,25 @@ TEST_F(StoryDialogTest, ThreeLinesOneTouchEachWhileTheBattleStandsStill) {
     EXPECT_EQ(held->getm_nSp01PauseCount(), hold - 2);
 }
 
+// The bars take their whole 0.5 s: a frame before they arrive they are still on their way and a touch
+// shows nothing; once there the first line is up.
+TEST_F(StoryDialogTest, TheBarsArriveAfterHalfASecondAndNotBefore) {
+    stage->showTextDialog("1,2,3", true);
+    XGamingDialog* d = shown();
+    ASSERT_NE(d, nullptr);
+    tick(29);
+    EXPECT_GT(d->getTopBar()->getPositionY(), XGamingDialog::kTopBarY);
+    EXPECT_LT(d->getBottomBar()->getPositionY(), XGamingDialog::kBottomBarY);
+    tap(400.0f, 240.0f);
+    EXPECT_EQ(line(), "");
+    tick(2);
+    EXPECT_EQ(d->getTopBar()->getPosition(), (engine::Vec2{400.0f, 406.0f}));
+    EXPECT_EQ(d->getBottomBar()->getPosition(), (engine::Vec2{400.0f, 74.0f}));
+    EXPECT_EQ(line(), textOf("1"));
+    tap(400.0f, 240.0f);
+    EXPECT_EQ(line(), textOf("2"));
+}
+
 TEST_F(StoryDialogTest, OneKeyEndsAtTheNextTouchAndPortraitRulesKeepWhatTheyDoNotName) {
     // A line that names neither speaker nor place.
     engine::ValueMap keep;
