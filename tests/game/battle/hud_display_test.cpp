@@ -700,6 +700,7 @@ TEST_P(AmmoBuyTest, BuysWhatTheCoinsPayForAndReloadsByLoadSpeed) {
     pressAmmo();
     EXPECT_EQ(state->getCoinsValue(), c.coinsAfter);
     EXPECT_EQ(coinLossShown(), c.prompt);
+    EXPECT_NE(hero->getChildByTag(103), nullptr);  // the coin-loss prompt
     EXPECT_FLOAT_EQ(slot0()[GunSlotAttributes::kReloadTarget], c.bought);
     EXPECT_EQ(hud->getReloadFlag(0), 1);
     EXPECT_EQ(engine::AudioEngine::getInstance()->playedEffectPaths().back(), "raw/reload.mp3");
