@@ -77,6 +77,14 @@ protected:
         }
         return nullptr;
     }
+    // The bomb button of a running battle on a level with index 1 (its first use free), `bombs` in stock.
+    SkillButton* bombButtonOnASecondLevel(int bombs) {
+        select(0, 2, 1);
+        state->m_nBombNum = bombs;
+        startRunning();
+        tick(2);
+        return skillButton(kSkillButtonBomb);
+    }
     static engine::Vec2 worldOf(engine::Node* n) { return n->getParent()->convertToWorldSpace(n->getPosition()); }
     static std::string frameOf(engine::Node* n) {
         auto* s = dynamic_cast<engine::Sprite*>(n);
@@ -536,11 +544,8 @@ TEST_F(HudDisplayTest, OnTheFirstLevelASkillPressDoesNothingNotEvenTheCoolDown) 
 }
 
 TEST_F(HudDisplayTest, OnASecondLevelTheFirstUseIsFreeThenStockThenTheOffer) {
-    select(0, 2, 1);
-    state->m_nBombNum = 1;
-    startRunning();
-    tick(2);
-    SkillButton* bomb = skillButton(kSkillButtonBomb);
+    SkillButton* bomb = bombButtonOnASecondLevel(1);
+    ASSERT_NE(bomb, nullptr);
     ASSERT_TRUE(bomb->isReady());
 
     tap(756, 189);  // free
@@ -574,11 +579,7 @@ TEST_F(HudDisplayTest, OnASecondLevelTheFirstUseIsFreeThenStockThenTheOffer) {
 // The cool-down is 2 s: a press late in it is ignored (no stock spent, the wait not restarted), and
 // the button takes the next press just after it.
 TEST_F(HudDisplayTest, APressLateInTheTwoSecondCoolDownIsIgnored) {
-    select(0, 2, 1);
-    state->m_nBombNum = 3;
-    startRunning();
-    tick(2);
-    SkillButton* bomb = skillButton(kSkillButtonBomb);
+    SkillButton* bomb = bombButtonOnASecondLevel(3);
     ASSERT_NE(bomb, nullptr);
     ASSERT_TRUE(bomb->isReady());
     tap(756, 189);  // the level's free use starts the cool-down
