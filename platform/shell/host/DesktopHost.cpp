@@ -22,6 +22,7 @@
 #include "engine/system/Random.h"
 #include "jni/JniSupport.h"
 #include "jni/Renderer.h"
+#include "state/UISetLayerb.h"
 #if __has_include("backend/Settings.h")
 #include "backend/Settings.h"
 #define EMBERFOLD_HAS_BACKEND 1
@@ -110,8 +111,13 @@ void DesktopHost::installStopSignals() {
 int DesktopHost::configure(const std::vector<std::string>& args) {
     std::string error;
     m_options = HostOptions{};  // a second configure starts over
-    m_events.clear();
+    m_segments.clear();
+    m_segment = 0;
     m_nextEvent = 0;
+    m_segmentStart = 0;
+    m_dumpAfter = false;
+    m_snapshotsAfter.clear();
+    m_scriptBot = false;
     m_frame = 0;
     m_exitCode.reset();
     m_bot.reset();
@@ -132,7 +138,7 @@ int DesktopHost::configure(const std::vector<std::string>& args) {
         }
         std::stringstream text;
         text << in.rdbuf();
-        if (!parseHostScript(text.str(), m_events, error)) {
+        if (!parseHostScript(text.str(), m_segments, error)) {
             std::fprintf(stderr, "host: %s: %s\n", m_options.script.c_str(), error.c_str());
             return 2;
         }
@@ -152,6 +158,11 @@ int DesktopHost::configure(const std::vector<std::string>& args) {
     // Snapshot names are taken from where the host was started, whatever the game reads later.
     for (auto& [frame, files] : m_options.snapshotAt) {
         for (std::string& file : files) file = std::filesystem::absolute(file).lexically_normal().string();
+    }
+    for (ScriptSegment& segment : m_segments) {
+        for (ScriptEvent& event : segment.events) {
+            if (!event.file.empty()) event.file = std::filesystem::absolute(event.file).lexically_normal().string();
+        }
     }
 
     engine::setLogSink([verbose = m_options.verbose](const engine::LogLine& line) {
@@ -182,15 +193,28 @@ int DesktopHost::configure(const std::vector<std::string>& args) {
     // The game ends itself after some messages, at once and without saving, as on a phone.
     engine::setExitHook([this](int code) { endNow(code); });
     installStopSignals();
-    if (m_options.autoplay) {
-        // One seed, one battle: the fire gate and the boot's seed read the clock, so it moves
-        // only by whole frames from a whole second.
-        engine::Clock::useSystem();
-        m_clockStart = engine::Clock::unixTime();
-        engine::Clock::setFixed(m_clockStart, 0, 0);
-        m_bot = std::make_unique<BattleBot>(m_options.level, m_options.seed);
-    }
+    setUpReplay();
+    if (m_options.autoplay) m_bot = std::make_unique<BattleBot>(m_options.level, m_options.seed);
     return 0;
+}
+
+void DesktopHost::setUpReplay() {
+    m_replay = m_options.autoplay || m_options.seeded;
+    if (!m_replay) return;
+    engine::Clock::useSystem();
+    // One seed, one run: the fire gate and the boot's seed read the clock, so it moves only by
+    // whole frames from a whole second.
+    m_clockStart = engine::Clock::unixTime();
+    engine::Clock::setFixed(m_clockStart, 0, 0);
+}
+
+void DesktopHost::stepReplay() {
+    if (!m_replay) return;
+    // The boot has seeded from the clock by now; from here on the seed decides.
+    if (m_frame == 0) engine::Random::seed(m_options.seed);
+    // Frame F runs F/60 s after the start, to the microsecond, with no rounding carried on.
+    const int64_t micros = m_frame * 1000000 / 60;
+    engine::Clock::setFixed(m_clockStart + micros / 1000000, micros % 1000000, 0);
 }
 
 void DesktopHost::start() {
@@ -212,7 +236,7 @@ int DesktopHost::beforeFrame() {
     if (m_exitCode || g_stopSignal != 0) return kStop;
     if (m_options.frames >= 0 && m_frame >= m_options.frames) {
         // A battle the bot has not finished is never a result.
-        if (m_bot && !m_exitCode) {
+        if (m_bot && !m_scriptBot && !m_exitCode) {
             std::fprintf(stderr, "host: autoplay: the battle of level %s has not ended within %lld frames\n",
                          m_bot->levelName().c_str(), static_cast<long long>(m_options.frames));
             m_exitCode = 1;
@@ -221,42 +245,17 @@ int DesktopHost::beforeFrame() {
     }
     engine::Director* director = engine::Director::existingInstance();
     if (director && director->hasEnded() && m_frame > 0) return kStop;
-    if (m_bot) {
-        // The boot has seeded from the clock by now; from here on the seed decides.
-        if (m_frame == 0) engine::Random::seed(m_options.seed);
-        // Frame F runs F/60 s after the start, to the microsecond, with no rounding carried on.
-        const int64_t micros = m_frame * 1000000 / 60;
-        engine::Clock::setFixed(m_clockStart + micros / 1000000, micros % 1000000, 0);
-    }
+    stepReplay();
     int flags = 0;
-    while (m_nextEvent < m_events.size() && m_events[m_nextEvent].frame <= m_frame) {
-        const ScriptEvent& event = m_events[m_nextEvent++];
-        engine::TouchDispatcher* touches = director ? director->getTouchDispatcher() : nullptr;
-        switch (event.kind) {
-            case ScriptEvent::Kind::TouchBegan:
-                if (touches) touches->touchBegan(event.id, event.x, event.y);
-                break;
-            case ScriptEvent::Kind::TouchMoved:
-                if (touches) touches->touchMoved(event.id, event.x, event.y);
-                break;
-            case ScriptEvent::Kind::TouchEnded:
-                if (touches) touches->touchEnded(event.id, event.x, event.y);
-                break;
-            case ScriptEvent::Kind::Background:
-                flags |= kBackground;
-                break;
-            case ScriptEvent::Kind::Foreground:
-                flags |= kForeground;
-                break;
-            case ScriptEvent::Kind::ContextLost:
-                flags |= kContextLost;
-                break;
-        }
-    }
+    if (!runScript(flags)) return kStop;
     if (m_bot) {
         m_bot->beforeFrame(m_frame);
         if (m_bot->result()) {
             printLine(*m_bot->result());
+            if (m_scriptBot) {
+                releaseBot();
+                return flags;
+            }
             engine::exitProcess(0);
             return kStop;
         }
@@ -264,30 +263,184 @@ int DesktopHost::beforeFrame() {
     return flags;
 }
 
-void DesktopHost::afterFrame() {
-    if (m_options.dumpAt.count(m_frame)) {
-        printLine("--- scene " + std::to_string(m_frame) + " ---");
-        engine::Director* director = engine::Director::existingInstance();
-        std::string tree =
-            director && director->getRunningScene() ? engine::dumpTree(director->getRunningScene()) : "";
-        if (!tree.empty() && tree.back() == '\n') tree.pop_back();
-        if (!tree.empty()) printLine(tree);
-        printLine("--- end ---");
-    }
-    if (const auto it = m_options.snapshotAt.find(m_frame); it != m_options.snapshotAt.end()) {
-        engine::SnapshotOptions snapshot;
-        snapshot.outlines = m_options.snapshotOutlines;
-        const engine::RgbaImage picture = engine::renderRunningScene(snapshot);
-        for (const std::string& file : it->second) {
-            std::string error;
-            if (engine::writeSnapshot(picture, file, &error)) {
-                printLine("host: snapshot " + std::to_string(m_frame) + " " + file);
-            } else {
-                std::fprintf(stderr, "host: snapshot %lld not written: %s\n", static_cast<long long>(m_frame),
-                             error.c_str());
+bool DesktopHost::runScript(int& flags) {
+    while (m_segment < m_segments.size()) {
+        const ScriptSegment& segment = m_segments[m_segment];
+        while (m_nextEvent < segment.events.size() &&
+               m_segmentStart + segment.events[m_nextEvent].frame <= m_frame) {
+            const ScriptEvent& event = segment.events[m_nextEvent++];
+            if (event.kind == ScriptEvent::Kind::End) {
+                m_exitCode = 0;
+                return false;
             }
+            deliver(event, flags);
+        }
+        if (m_nextEvent < segment.events.size() || !segment.wait) return true;
+        // The wait starts once its segment's last event has had its frame.
+        const ScriptWait& wait = *segment.wait;
+        const int64_t since = m_segmentStart + (segment.events.empty() ? 0 : segment.events.back().frame + 1);
+        if (m_frame < since) return true;
+        if (!waitMatches(wait)) {
+            if (m_frame - since < wait.maxFrames) return true;
+            std::fprintf(stderr, "host: wait timed out: %s (script line %zu, %lld frames)\n", wait.shown.c_str(),
+                         wait.line, static_cast<long long>(wait.maxFrames));
+            m_exitCode = 1;
+            return false;
+        }
+        // The next segment counts from this frame, and its frame-0 events come now.
+        ++m_segment;
+        m_nextEvent = 0;
+        m_segmentStart = m_frame;
+    }
+    return true;
+}
+
+void DesktopHost::deliver(const ScriptEvent& event, int& flags) {
+    engine::Director* director = engine::Director::existingInstance();
+    engine::TouchDispatcher* touches = director ? director->getTouchDispatcher() : nullptr;
+    switch (event.kind) {
+        case ScriptEvent::Kind::TouchBegan:
+            if (touches) touches->touchBegan(event.id, event.x, event.y);
+            break;
+        case ScriptEvent::Kind::TouchMoved:
+            if (touches) touches->touchMoved(event.id, event.x, event.y);
+            break;
+        case ScriptEvent::Kind::TouchEnded:
+            if (touches) touches->touchEnded(event.id, event.x, event.y);
+            break;
+        case ScriptEvent::Kind::Background:
+            flags |= kBackground;
+            break;
+        case ScriptEvent::Kind::Foreground:
+            flags |= kForeground;
+            break;
+        case ScriptEvent::Kind::ContextLost:
+            flags |= kContextLost;
+            break;
+        case ScriptEvent::Kind::Dump:
+            m_dumpAfter = true;
+            break;
+        case ScriptEvent::Kind::Snapshot:
+            m_snapshotsAfter.push_back(event.file);
+            break;
+        case ScriptEvent::Kind::AutoplayOn:
+        case ScriptEvent::Kind::AutoplayOff:
+            scriptAutoplay(event.kind == ScriptEvent::Kind::AutoplayOn);
+            break;
+        case ScriptEvent::Kind::End:
+            break;  // handled where the events are walked
+    }
+}
+
+namespace {
+
+bool visibleMatch(const engine::Node* node, const ScriptWait& wait) {
+    if (!node || !node->isVisible()) return false;
+    bool match = false;
+    switch (wait.selector) {
+        case ScriptWait::Selector::Node:
+            match = node->getClassName() == wait.value;
+            break;
+        case ScriptWait::Selector::Frame:
+        case ScriptWait::Selector::Text: {
+            // As the dump shows it: a whole "frame=NAME" or "text=\"TEXT\"" entry of the node's line.
+            const std::string token = wait.selector == ScriptWait::Selector::Frame
+                                          ? " frame=" + wait.value
+                                          : " text=\"" + wait.value + "\"";
+            const std::string line = node->describe();
+            for (size_t at = line.find(token); at != std::string::npos && !match; at = line.find(token, at + 1)) {
+                const size_t after = at + token.size();
+                match = after == line.size() || line[after] == ' ';
+            }
+            break;
+        }
+        case ScriptWait::Selector::Scene:
+            break;
+    }
+    if (match) return true;
+    for (const engine::Node* child : node->getChildren()) {
+        if (visibleMatch(child, wait)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool DesktopHost::waitMatches(const ScriptWait& wait) {
+    engine::Director* director = engine::Director::existingInstance();
+    const engine::Scene* scene = director ? director->getRunningScene() : nullptr;
+    // Nothing matches during a fade: touches meant for the next screen would be lost.
+    if (!scene || dynamic_cast<const engine::TransitionScene*>(scene)) return false;
+    if (wait.selector == ScriptWait::Selector::Scene) return topLayerClass() == wait.value;
+    return visibleMatch(scene, wait);
+}
+
+void DesktopHost::scriptAutoplay(bool on) {
+    if (!on) {
+        releaseBot();
+        return;
+    }
+    if (m_bot) return;
+    std::string level = "0 0 0";
+    if (const UISetLayerb* state = UISetLayerb::sharedIfExists()) {
+        level = std::to_string(state->m_nCurDifficult) + " " + std::to_string(state->m_nCurBigLevel) + " " +
+                std::to_string(state->m_nCurLittleLevel);
+    }
+    m_bot = std::make_unique<BattleBot>(level, m_options.seed);
+    m_scriptBot = true;
+}
+
+void DesktopHost::releaseBot() {
+    if (!m_bot) return;
+    m_bot.reset();
+    m_scriptBot = false;
+    // Sticks left held would walk and fire on by themselves.
+    engine::Director* director = engine::Director::existingInstance();
+    if (engine::TouchDispatcher* touches = director ? director->getTouchDispatcher() : nullptr) {
+        for (const int finger : {BattleBot::kMoveFinger, BattleBot::kFireFinger, BattleBot::kTapFinger}) {
+            touches->touchEnded(finger, 0.0f, 0.0f);
         }
     }
+}
+
+void DesktopHost::printDump() {
+    printLine("--- scene " + std::to_string(m_frame) + " ---");
+    engine::Director* director = engine::Director::existingInstance();
+    const engine::Scene* scene = director ? director->getRunningScene() : nullptr;
+    std::string tree = scene ? engine::dumpTree(scene) : "";
+    // A fade holds the scene it leads to outside its children: shown under the fade's line.
+    if (const auto* fade = dynamic_cast<const engine::TransitionScene*>(scene); fade && fade->getInScene()) {
+        std::istringstream incoming(engine::dumpTree(fade->getInScene()));
+        for (std::string line; std::getline(incoming, line);) tree += "  " + line + "\n";
+    }
+    if (!tree.empty() && tree.back() == '\n') tree.pop_back();
+    if (!tree.empty()) printLine(tree);
+    printLine("--- end ---");
+}
+
+void DesktopHost::writeSnapshots(const std::vector<std::string>& files) {
+    engine::SnapshotOptions snapshot;
+    snapshot.outlines = m_options.snapshotOutlines;
+    const engine::RgbaImage picture = engine::renderRunningScene(snapshot);
+    for (const std::string& file : files) {
+        std::string error;
+        if (engine::writeSnapshot(picture, file, &error)) {
+            printLine("host: snapshot " + std::to_string(m_frame) + " " + file);
+        } else {
+            std::fprintf(stderr, "host: snapshot %lld not written: %s\n", static_cast<long long>(m_frame),
+                         error.c_str());
+        }
+    }
+}
+
+void DesktopHost::afterFrame() {
+    if (m_options.dumpAt.count(m_frame) || m_dumpAfter) printDump();
+    m_dumpAfter = false;
+    if (const auto it = m_options.snapshotAt.find(m_frame); it != m_options.snapshotAt.end()) {
+        m_snapshotsAfter.insert(m_snapshotsAfter.begin(), it->second.begin(), it->second.end());
+    }
+    if (!m_snapshotsAfter.empty()) writeSnapshots(m_snapshotsAfter);
+    m_snapshotsAfter.clear();
     ++m_frame;
     // A heartbeat once per second of frames, so a long run shows it is alive.
     if (m_frame % 60 == 0) printLine("host: " + std::to_string(m_frame) + " frames, scene=" + topLayerClass());

@@ -68,15 +68,36 @@ private:
     DesktopHost() = default;
 
     void installStopSignals();
+    // --seed or --autoplay: the stepped clock and, once the boot is done, the seed.
+    void setUpReplay();
+    void stepReplay();
+    // The script's part of beforeFrame: waits, then this frame's events; false to stop the run.
+    bool runScript(int& flags);
+    void deliver(const ScriptEvent& event, int& flags);
+    // True when the wait's selector matches what is on screen now.
+    static bool waitMatches(const ScriptWait& wait);
+    // The script's player: on for whichever battle comes; off lifts its fingers.
+    void scriptAutoplay(bool on);
+    void releaseBot();
+    void printDump();
+    void writeSnapshots(const std::vector<std::string>& files);
 
     HostOptions m_options;
     std::function<void(int)> m_processEnd;
-    std::vector<ScriptEvent> m_events;
+    std::vector<ScriptSegment> m_segments;
+    size_t m_segment = 0;
     size_t m_nextEvent = 0;
+    int64_t m_segmentStart = 0;
+    // The script's dumps and snapshots of the frame under way.
+    bool m_dumpAfter = false;
+    std::vector<std::string> m_snapshotsAfter;
+    bool m_replay = false;
+    // The player came from the script: its result line does not end the run.
+    bool m_scriptBot = false;
     int64_t m_frame = 0;
     std::optional<int> m_exitCode;
     std::unique_ptr<BattleBot> m_bot;
-    int64_t m_clockStart = 0;  // the whole second an --autoplay run's clock starts at
+    int64_t m_clockStart = 0;  // the whole second a replay's clock starts at
 };
 
 }  // namespace platform

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
+#include <utility>
 #include <sstream>
 
 namespace platform {
@@ -80,8 +82,13 @@ const char* hostUsage() {
            "  --device-id ID     the device id the shell reports (default: one kept in the shell's folder)\n"
            "  --backend URL      the back-end's address (default: none, offline)\n"
            "  --script FILE      scripted input, one event a line:\n"
-           "                       FRAME touch-began|touch-moved|touch-ended ID X Y   (design coordinates)\n"
+           "                       FRAME touch-began|touch-moved|touch-ended|tap ID X Y   (design coordinates;\n"
+           "                                                   a tap ends 3 frames after it began)\n"
            "                       FRAME background|foreground|context-lost\n"
+           "                       FRAME dump | FRAME snapshot FILE.png | FRAME autoplay on|off | FRAME end\n"
+           "                       wait-for SELECTOR [MAXFRAMES]   (default 1800 frames) with SELECTOR\n"
+           "                         scene=CLASS, node=CLASS, frame=NAME, text=WORD or text=\"SOME WORDS\"\n"
+           "                     FRAME counts from the start, or from the frame the last wait matched\n"
            "  --dump-at FRAME    print the running scene's tree after that frame (repeatable)\n"
            "  --snapshot-at FRAME FILE.png\n"
            "                     draw the running scene after that frame into an 800 x 480 PNG (repeatable)\n"
@@ -93,7 +100,9 @@ const char* hostUsage() {
            "                     \"battle: level=D-C-L result=won|lost frames=N hits=H\" and exit; the clock\n"
            "                     is fixed and stepped a frame at a time; a battle still on after --frames\n"
            "                     (default 108000) is an error\n"
-           "  --seed N           the random seed of an --autoplay run (0 to 4294967295, default 1)\n"
+           "  --seed N           replay: after the boot the random generator takes N (0 to 4294967295,\n"
+           "                     default 1 with --autoplay) and the clock is fixed and stepped a frame\n"
+           "                     at a time, so one script on one save prints the same lines\n"
            "  --store cancel|complete\n"
            "                     how the stand-in store answers a purchase (default: cancel, no goods)\n"
            "  --verbose          print the debug lines of the log too\n"
@@ -202,17 +211,88 @@ bool parseHostOptions(const std::vector<std::string>& args, HostOptions& options
         error = "--autoplay needs --level D C L";
         return false;
     }
-    if (seeded && !options.autoplay) {
-        error = "--seed is for --autoplay runs";
-        return false;
-    }
+    options.seeded = seeded;
     if (options.autoplay && options.frames < 0) options.frames = HostOptions::kAutoplayFrames;
     if (options.writable.empty()) options.writable = defaultWritableFolder();
     return true;
 }
 
-bool parseHostScript(std::string_view text, std::vector<ScriptEvent>& events, std::string& error) {
-    events.clear();
+namespace {
+
+// A tap's finger lifts this many frames after it touched.
+constexpr int64_t kTapFrames = 3;
+
+// "scene=X", "node=X", "frame=X", "text=X" or text="X Y" and an optional frame limit after it.
+bool parseWait(std::string_view line, ScriptWait& wait, std::string& why) {
+    std::string_view rest = line.substr(line.find("wait-for") + 8);
+    while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
+    while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t' || rest.back() == '\r')) rest.remove_suffix(1);
+    const size_t equals = rest.find('=');
+    const std::string_view first = rest.substr(0, rest.find_first_of(" \t"));
+    if (rest.empty()) {
+        why = "wait-for takes a selector";
+        return false;
+    }
+    static constexpr std::pair<std::string_view, ScriptWait::Selector> kSelectors[] = {
+        {"scene", ScriptWait::Selector::Scene},
+        {"node", ScriptWait::Selector::Node},
+        {"frame", ScriptWait::Selector::Frame},
+        {"text", ScriptWait::Selector::Text},
+    };
+    const std::string_view kind = equals == std::string_view::npos ? first : rest.substr(0, equals);
+    const auto* found = std::find_if(std::begin(kSelectors), std::end(kSelectors),
+                                     [&](const auto& entry) { return entry.first == kind; });
+    if (equals == std::string_view::npos || found == std::end(kSelectors) ||
+        kind.find_first_of(" \t") != std::string_view::npos) {
+        why = "unknown selector \"" + std::string(first) + "\" (scene=, node=, frame= or text=)";
+        return false;
+    }
+    wait.selector = found->second;
+    std::string_view after = rest.substr(equals + 1);
+    std::string_view value;
+    if (wait.selector == ScriptWait::Selector::Text && !after.empty() && after.front() == '"') {
+        const size_t close = after.find('"', 1);
+        if (close == std::string_view::npos) {
+            why = "a quoted text ends with \"";
+            return false;
+        }
+        value = after.substr(1, close - 1);
+        wait.shown = std::string(rest.substr(0, equals + 1 + close + 1));
+        after = after.substr(close + 1);
+        if (!after.empty() && after.front() != ' ' && after.front() != '\t') {
+            why = "a space follows the quoted text";
+            return false;
+        }
+    } else {
+        const size_t space = after.find_first_of(" \t");
+        value = after.substr(0, space);
+        wait.shown = std::string(rest.substr(0, equals + 1 + value.size()));
+        after = space == std::string_view::npos ? std::string_view() : after.substr(space);
+    }
+    if (value.empty()) {
+        why = "the selector \"" + wait.shown + "\" names nothing";
+        return false;
+    }
+    wait.value = std::string(value);
+    const auto limit = words(after);
+    if (limit.size() > 1) {
+        why = "wait-for takes one selector and at most a frame limit";
+        return false;
+    }
+    if (limit.size() == 1) {
+        if (!readFrame(limit[0], wait.maxFrames, why)) return false;
+        if (wait.maxFrames == 0) {
+            why = "a wait's frame limit is 1 or more";
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool parseHostScript(std::string_view text, std::vector<ScriptSegment>& segments, std::string& error) {
+    segments.assign(1, ScriptSegment{});
     size_t lineNumber = 0;
     size_t start = 0;
     while (start <= text.size()) {
@@ -230,32 +310,68 @@ bool parseHostScript(std::string_view text, std::vector<ScriptEvent>& events, st
             error = "script line " + std::to_string(lineNumber) + ": " + why;
             return false;
         };
+        if (w[0] == "wait-for") {
+            ScriptWait wait;
+            wait.line = lineNumber;
+            if (std::string why; !parseWait(line, wait, why)) return fail(why);
+            segments.back().wait = wait;
+            segments.emplace_back();
+            if (end == text.size()) break;
+            continue;
+        }
         ScriptEvent event;
+        event.line = lineNumber;
         if (std::string why; !readFrame(w[0], event.frame, why)) return fail(why);
         if (w.size() < 2) return fail("an event follows the frame");
         const std::string_view kind = w[1];
-        if (kind == "touch-began" || kind == "touch-moved" || kind == "touch-ended") {
-            event.kind = kind == "touch-began"   ? ScriptEvent::Kind::TouchBegan
-                         : kind == "touch-moved" ? ScriptEvent::Kind::TouchMoved
-                                                 : ScriptEvent::Kind::TouchEnded;
+        auto nothingAfter = [&]() { return w.size() == 2; };
+        std::vector<ScriptEvent>& events = segments.back().events;
+        if (kind == "touch-began" || kind == "touch-moved" || kind == "touch-ended" || kind == "tap") {
+            event.kind = kind == "touch-moved"   ? ScriptEvent::Kind::TouchMoved
+                         : kind == "touch-ended" ? ScriptEvent::Kind::TouchEnded
+                                                 : ScriptEvent::Kind::TouchBegan;
             int64_t id = 0;
             if (w.size() != 5) return fail("a touch takes ID X Y");
             if (!parseInt(w[2], id) || id < 0 || id > 1000) return fail("a touch id is 0 to 1000");
             if (!parseFloat(w[3], event.x) || !parseFloat(w[4], event.y)) return fail("X and Y are numbers");
             event.id = static_cast<int>(id);
-        } else if (kind == "background" || kind == "foreground" || kind == "context-lost") {
-            if (w.size() != 2) return fail("\"" + std::string(kind) + "\" takes nothing after it");
+            if (kind == "tap") {
+                if (event.frame > std::numeric_limits<int64_t>::max() - kTapFrames) {
+                    return fail("frame number too large");
+                }
+                ScriptEvent lift = event;
+                lift.kind = ScriptEvent::Kind::TouchEnded;
+                lift.frame = event.frame + kTapFrames;
+                events.push_back(event);
+                event = lift;
+            }
+        } else if (kind == "background" || kind == "foreground" || kind == "context-lost" || kind == "dump" ||
+                   kind == "end") {
+            if (!nothingAfter()) return fail("\"" + std::string(kind) + "\" takes nothing after it");
             event.kind = kind == "background"   ? ScriptEvent::Kind::Background
                          : kind == "foreground" ? ScriptEvent::Kind::Foreground
+                         : kind == "dump"       ? ScriptEvent::Kind::Dump
+                         : kind == "end"        ? ScriptEvent::Kind::End
                                                 : ScriptEvent::Kind::ContextLost;
+        } else if (kind == "snapshot") {
+            if (w.size() != 3) return fail("a snapshot takes one FILE.png");
+            event.kind = ScriptEvent::Kind::Snapshot;
+            event.file = std::string(w[2]);
+        } else if (kind == "autoplay") {
+            if (w.size() != 3 || (w[2] != "on" && w[2] != "off")) return fail("autoplay takes on or off");
+            event.kind = w[2] == "on" ? ScriptEvent::Kind::AutoplayOn : ScriptEvent::Kind::AutoplayOff;
         } else {
             return fail("unknown event \"" + std::string(kind) + "\"");
         }
         events.push_back(event);
         if (end == text.size()) break;
     }
-    std::stable_sort(events.begin(), events.end(),
-                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
+    // Nothing follows the last wait: no empty segment after it.
+    if (segments.size() > 1 && segments.back().events.empty()) segments.pop_back();
+    for (ScriptSegment& segment : segments) {
+        std::stable_sort(segment.events.begin(), segment.events.end(),
+                         [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
+    }
     return true;
 }
 
