@@ -53,7 +53,7 @@ TEST_F(HostSnapshotTest, WritesThePictureAfterTheAskedFrameAndSaysWhere) {
     DesktopHost& host = DesktopHost::instance();
     const std::string file = writablePath("shots/screen.png");
     std::filesystem::create_directories(writablePath("shots"));
-    const int64_t frame = host.framesRun() + 1;
+    const int64_t frame = 1;  // configure starts the count over
     ASSERT_EQ(host.configure({"--writable", writableDir(), "--resources", testsupport::resourcesDir(),
                               "--snapshot-at", std::to_string(frame), file}),
               0);
@@ -89,7 +89,7 @@ TEST_F(HostSnapshotTest, WritesThePictureAfterTheAskedFrameAndSaysWhere) {
 TEST_F(HostSnapshotTest, AFileThatCannotBeWrittenIsReportedAndTheRunGoesOn) {
     DesktopHost& host = DesktopHost::instance();
     const std::string file = writablePath("no/such/folder/screen.png");
-    const int64_t frame = host.framesRun();
+    const int64_t frame = 0;  // configure starts the count over
     ASSERT_EQ(host.configure({"--writable", writableDir(), "--resources", testsupport::resourcesDir(),
                               "--snapshot-at", std::to_string(frame), file}),
               0);
