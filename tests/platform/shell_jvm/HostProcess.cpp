@@ -21,7 +21,7 @@ HostProcess::~HostProcess() {
     if (m_errFd >= 0) ::close(m_errFd);
 }
 
-bool HostProcess::start(const std::vector<std::string>& argv) {
+bool HostProcess::start(const std::vector<std::string>& argv, const std::string& cwd) {
     int out[2];
     int err[2];
     if (::pipe(out) != 0) return false;
@@ -41,6 +41,7 @@ bool HostProcess::start(const std::vector<std::string>& argv) {
         ::close(err[0]);
         // A fresh process group, so a signal meant for the host reaches it and nothing else.
         ::setpgid(0, 0);
+        if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) std::_Exit(126);
         ::execv(args[0], args.data());
         std::_Exit(127);
     }

@@ -12,8 +12,8 @@ namespace hosttest {
 class HostProcess {
 public:
     ~HostProcess();
-    // Starts argv[0] with the arguments; false when it cannot start.
-    bool start(const std::vector<std::string>& argv);
+    // Starts argv[0] with the arguments, in the folder `cwd` when one is given; false when it cannot start.
+    bool start(const std::vector<std::string>& argv, const std::string& cwd = std::string());
     // Reads until a stdout line contains the text; false when the run ends or the time is up first.
     bool waitForLine(const std::string& text, std::chrono::seconds timeout);
     void sendSignal(int sig);
