@@ -262,4 +262,30 @@ TEST_F(RoadTest, ScriptErrorsEndTheRunNamingTheLine) {
     }
 }
 
+// One seed, one script, one save: a second run prints the same lines (its own folders aside).
+TEST_F(RoadTest, ASeededRoadReplaysLineForLine) {
+    writeSave();
+    auto played = [&](const std::string& name) {
+        const std::string folder = writablePath(name);
+        std::filesystem::create_directories(folder);
+        std::filesystem::copy_file(m_folder + "/emberfold_db", folder + "/emberfold_db");
+        HostProcess run;
+        EXPECT_TRUE(run.start(hosttest::javaShell({"--resources", testsupport::resourcesDir(), "--writable", folder,
+                                                   "--fast", "--seed", "7", "--script", roadScript("revive.txt")}),
+                              m_shots));
+        EXPECT_EQ(run.wait(120s), 0) << run.err();
+        std::vector<std::string> lines = run.outLines();
+        for (std::string& line : lines) {
+            for (size_t at = line.find(folder); at != std::string::npos; at = line.find(folder)) {
+                line.replace(at, folder.size(), "RUN");
+            }
+        }
+        return lines;
+    };
+    const std::vector<std::string> first = played("first");
+    const std::vector<std::string> second = played("second");
+    ASSERT_GT(first.size(), 100u);
+    EXPECT_EQ(first, second);
+}
+
 }  // namespace
