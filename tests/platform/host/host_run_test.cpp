@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "HostTestKit.h"
 #include "engine/core/Director.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
@@ -28,12 +29,7 @@ namespace {
 
 using platform::DesktopHost;
 
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-}
+std::vector<std::string> lines(const std::string& text) { return hosttest::splitLines(text); }
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -66,10 +62,7 @@ public:
 class HostRunTest : public testsupport::WorldTest {
 protected:
     void TearDown() override {
-        platform::Renderer::shutdown();
-        std::signal(SIGINT, SIG_DFL);
-        std::signal(SIGTERM, SIG_DFL);
-        DesktopHost::instance().setProcessEnd({});
+        hosttest::resetHost();
         WorldTest::TearDown();
     }
     std::string writeScript(const std::string& text) {

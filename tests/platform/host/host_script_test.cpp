@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "HostTestKit.h"
 #include "engine/core/Director.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
@@ -27,12 +28,7 @@ namespace {
 
 using platform::DesktopHost;
 
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-}
+using hosttest::splitLines;
 
 // Remembers the host frame of each touch it is given.
 class TouchLog : public engine::Layer {
@@ -60,9 +56,7 @@ private:
 class HostScriptTest : public testsupport::WorldTest {
 protected:
     void TearDown() override {
-        platform::Renderer::shutdown();
-        std::signal(SIGINT, SIG_DFL);
-        std::signal(SIGTERM, SIG_DFL);
+        hosttest::resetHost();
         WorldTest::TearDown();
     }
     int configure(const std::string& script, std::vector<std::string> extra = {}) {
@@ -142,7 +136,7 @@ TEST_F(HostScriptTest, AWaitStartsAfterTheLastEventOfItsSegmentAndTimesOutNaming
     const int64_t stopped = run(100, [&](int64_t frame) { m_frame = frame; });
     const std::vector<int64_t> began = m_log->began;  // the scene goes with the teardown
     const int status = DesktopHost::instance().finish();
-    const std::vector<std::string> printed = lines(testing::internal::GetCapturedStdout());
+    const std::vector<std::string> printed = splitLines(testing::internal::GetCapturedStdout());
     const std::string errors = testing::internal::GetCapturedStderr();
     // The tap lifts at frame 8; the wait looks at frames 9 to 18 and gives up before frame 19.
     EXPECT_EQ(stopped, 19);
@@ -204,7 +198,7 @@ TEST_F(HostScriptTest, AMidFadeDumpShowsTheFadeAndTheSceneItLeadsTo) {
     engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(0.5f, next));
     testing::internal::CaptureStdout();
     const int64_t stopped = run(200);
-    const std::vector<std::string> printed = lines(testing::internal::GetCapturedStdout());
+    const std::vector<std::string> printed = splitLines(testing::internal::GetCapturedStdout());
     auto at = [&](const std::string& header) {
         std::vector<std::string> dump;
         auto it = std::find(printed.begin(), printed.end(), header);
@@ -234,7 +228,7 @@ TEST_F(HostScriptTest, EndStopsTheRunBeforeItsFrameWithStatusZero) {
     testing::internal::CaptureStdout();
     const int64_t stopped = run(50);
     const int status = DesktopHost::instance().finish();
-    const std::vector<std::string> printed = lines(testing::internal::GetCapturedStdout());
+    const std::vector<std::string> printed = splitLines(testing::internal::GetCapturedStdout());
     EXPECT_EQ(stopped, 6);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(std::count(printed.begin(), printed.end(), "--- scene 2 ---"), 1);
