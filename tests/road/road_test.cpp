@@ -288,4 +288,46 @@ TEST_F(RoadTest, ASeededRoadReplaysLineForLine) {
     EXPECT_EQ(first, second);
 }
 
+// The shop's gem counter in a dump; -1 when there is none.
+int shopGems(const Dump& dump) {
+    const std::string line = lineWith(dump.lines, {"UILoadingi ", "pos=205,455", "file=pic/zi_11x16_lan.png"});
+    const size_t at = line.find("text=\"");
+    return at == std::string::npos ? -1 : std::stoi(line.substr(at + 6));
+}
+
+TEST_F(RoadTest, AShopPurchaseCompletedGrantsTheGemsAndOneCancelledGrantsNothing) {
+    struct Case {
+        std::string store;
+        int gems;
+    };
+    for (const Case& c : {Case{"complete", 80}, Case{"cancel", 20}}) {
+        writeSave();
+        HostProcess run;
+        ASSERT_TRUE(run.start(hosttest::javaShell({"--resources", testsupport::resourcesDir(), "--writable", m_folder,
+                                                   "--fast", "--seed", "1", "--store", c.store, "--script",
+                                                   roadScript("purchase.txt")}),
+                              m_shots));
+        ASSERT_EQ(run.wait(120s), 0) << run.out() << run.err();
+        const std::vector<std::string> out = run.outLines();
+        const std::vector<Dump> all = dumps(out);
+        const int completes = static_cast<int>(std::count(
+            out.begin(), out.end(), "I/PaymentManager: vexmoth: jni call onComplete: com.duskmarch.buy60diamond"));
+        const int failures = static_cast<int>(std::count(out.begin(), out.end(), "I/PaymentManager: Payment Failed"));
+        EXPECT_EQ(completes, c.store == "complete" ? 1 : 0) << c.store << run.out();
+        EXPECT_EQ(failures, c.store == "cancel" ? 1 : 0) << c.store;
+        // The confirmation was for item 5's price, and the shop stays open with its counter up to date.
+        EXPECT_GE(dumpWith(all, 0, {"towcoms tag=8787 ", "visible=1"}), 0) << c.store;
+        ASSERT_FALSE(all.empty());
+        EXPECT_EQ(lineWith(all.back().lines, {"towcoms "}), "") << c.store;
+        EXPECT_EQ(shopGems(all.back()), c.gems) << c.store;
+        for (const char* shot : {"purchase_menu.png", "purchase_shop.png", "purchase_confirm.png"}) {
+            const std::string file = std::filesystem::path(m_shots + "/" + shot).lexically_normal().string();
+            EXPECT_NE(lineWith(out, {"host: snapshot ", " " + file}), "") << shot;
+        }
+        ASSERT_TRUE(loadSave()) << c.store;
+        EXPECT_EQ(UISetLayerb::shared()->getGemsValue(), c.gems) << c.store;
+        UISetLayerb::purgeShared();
+    }
+}
+
 }  // namespace
