@@ -285,7 +285,11 @@ TEST_F(RoadTest, ASeededRoadReplaysLineForLine) {
     const std::vector<std::string> first = played("first");
     const std::vector<std::string> second = played("second");
     ASSERT_GT(first.size(), 100u);
-    EXPECT_EQ(first, second);
+    const auto differ = std::mismatch(first.begin(), first.end(), second.begin(), second.end());
+    EXPECT_TRUE(differ.first == first.end() && differ.second == second.end())
+        << "line " << (differ.first - first.begin()) << ": \""
+        << (differ.first == first.end() ? std::string("(end)") : *differ.first) << "\" against \""
+        << (differ.second == second.end() ? std::string("(end)") : *differ.second) << "\"";
 }
 
 // The shop's gem counter in a dump; -1 when there is none.

@@ -208,6 +208,10 @@ void DesktopHost::setUpReplay() {
     engine::Clock::setFixed(m_clockStart, 0, 0);
 }
 
+int64_t DesktopHost::replayTime() const {
+    return m_replay ? engine::Clock::unixTime() : -1;
+}
+
 void DesktopHost::stepReplay() {
     if (!m_replay) return;
     // The boot has seeded from the clock by now; from here on the seed decides.
@@ -515,6 +519,10 @@ JNIEXPORT jstring JNICALL Java_com_emberfold_shell_DesktopHost_nativeStore(JNIEn
 
 JNIEXPORT jboolean JNICALL Java_com_emberfold_shell_DesktopHost_nativeIsFast(JNIEnv*, jclass) {
     return platform::DesktopHost::instance().options().fast ? JNI_TRUE : JNI_FALSE;
+}
+
+JNIEXPORT jlong JNICALL Java_com_emberfold_shell_DesktopHost_nativeReplayTime(JNIEnv*, jclass) {
+    return platform::DesktopHost::instance().replayTime();
 }
 
 JNIEXPORT jint JNICALL Java_com_emberfold_shell_DesktopHost_nativeBeforeFrame(JNIEnv*, jclass) {

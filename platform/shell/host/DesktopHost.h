@@ -56,6 +56,8 @@ public:
     static int stopSignal();
 
     int64_t framesRun() const { return m_frame; }
+    // Unix seconds of a replay's stepped clock (--seed or --autoplay), -1 in a run on the wall clock.
+    int64_t replayTime() const;
     // The --autoplay player, null otherwise.
     const BattleBot* bot() const { return m_bot.get(); }
 

@@ -247,6 +247,7 @@ TEST_F(HostScriptTest, ASeedReplaysTheDrawsAndTheClockOfAnyRun) {
         });
         const engine::TimeOfDay end = engine::Clock::timeOfDay();
         EXPECT_TRUE(engine::Clock::isFixed());
+        EXPECT_EQ(DesktopHost::instance().replayTime(), end.seconds);  // what the shell tells the game
         EXPECT_EQ(start.microseconds, 0);  // from a whole second
         EXPECT_NEAR(static_cast<double>(end.seconds - start.seconds) + (end.microseconds - start.microseconds) / 1e6,
                     3.0 / 60.0, 2e-6)
@@ -258,6 +259,8 @@ TEST_F(HostScriptTest, ASeedReplaysTheDrawsAndTheClockOfAnyRun) {
     engine::Random::seed(7);  // whatever came before is overwritten
     EXPECT_EQ(draws("42"), first);
     EXPECT_NE(draws("43"), first);
+    ASSERT_EQ(configure(""), 0);
+    EXPECT_EQ(DesktopHost::instance().replayTime(), -1);  // the shell keeps the wall clock
 }
 
 }  // namespace

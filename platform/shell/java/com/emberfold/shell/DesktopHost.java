@@ -23,6 +23,9 @@ public final class DesktopHost {
     /** How the stand-in store answers (--store): "cancel" or "complete". */
     public static native String nativeStore();
 
+    /** Unix seconds of the host's replay clock (--seed, --autoplay), stepped a frame at a time; -1 otherwise. */
+    public static native long nativeReplayTime();
+
     /** Feeds this frame's scripted touches; returns STOP, or the life-cycle events the shell must deliver. */
     public static native int nativeBeforeFrame();
 

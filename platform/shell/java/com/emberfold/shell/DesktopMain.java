@@ -21,6 +21,8 @@ public final class DesktopMain {
         String deviceId = DesktopHost.nativeDeviceId();
         if (deviceId != null) System.setProperty("emberfold.deviceId", deviceId);
         System.setProperty("emberfold.store", DesktopHost.nativeStore());
+        // A replay's shell tells the game the host's stepped time, not the wall clock's.
+        if (DesktopHost.nativeReplayTime() >= 0) System.setProperty("emberfold.clock", "host");
         boolean fast = DesktopHost.nativeIsFast();
 
         EngineRenderer.nativeInit(WIDTH, HEIGHT);

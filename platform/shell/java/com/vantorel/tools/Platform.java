@@ -15,8 +15,11 @@ public final class Platform {
 
     private Platform() {}
 
-    /** Whole seconds of Unix time. */
+    /** Whole seconds of Unix time; in a host replay, of the host's clock. */
     public static int unixTime() {
+        if ("host".equals(System.getProperty("emberfold.clock"))) {
+            return (int) com.emberfold.shell.DesktopHost.nativeReplayTime();
+        }
         return (int) (System.currentTimeMillis() / 1000L);
     }
 
