@@ -40,9 +40,10 @@ struct Case {
 class LevelCheckTest : public testsupport::WorldTest, public ::testing::WithParamInterface<Case> {
 protected:
     // The checker's output (stderr with it) and its exit status.
-    std::string run(const std::string& names, const std::string& missing, int* status) {
+    std::string run(const std::string& names, const std::string& missing, int* status,
+                    const char* checker = kChecker) {
         const std::string script = writablePath("check.py");
-        std::ofstream(script) << kChecker;
+        std::ofstream(script) << checker;
         const std::string command = "python3 -B '" + script + "' '" + std::string(EMBERFOLD_SOURCE_DIR) +
                                     "/tools' \"" + names + "\" '" + missing + "' 2>&1";
         FILE* pipe = ::popen(command.c_str(), "r");
@@ -79,5 +80,52 @@ INSTANTIATE_TEST_SUITE_P(
              "level 23: boss2_2 summons zhizhu_2, not in the enemy table", "zhizhu_2"},
         Case{"OtherSpiderMissing", "[['chef_1'], ['boss2_2']]", "level accepted", "zhizhu_1"}),
     [](const ::testing::TestParamInfo<Case>& i) { return i.param.name; });
+
+// The lesson levels' own check: level 1-1 of chapter and level numbers from 1 (its wave 1 names
+// `names`) pools an enemy of the move lesson's kind, and no wall (x, y, w, h) of 1-1 or 1-2, grown
+// by half a tile, holds a lesson point: 1-1's ring (1080, 455), 1-2's eight points at 120 around
+// (685, 518).
+const char* const kLessonChecker = R"(import ast
+import sys
+sys.path.insert(0, sys.argv[1])
+from respack.levels import Obj, check_lessons
+chapter, level, walls = ast.literal_eval(sys.argv[3])
+plan = {"walls": [Obj(f"w{i}", x, y, w, h) for i, (x, y, w, h) in enumerate(walls)]}
+script = {"waveNum": 1, "outNum": 1,
+          "wave1": {"timelines": [{"startTime": 0.0, "out1": {"delay": 30, "duilie": ast.literal_eval(sys.argv[2])}}]}}
+check_lessons(chapter, level, plan, script)
+print("level accepted")
+)";
+
+TEST_F(LevelCheckTest, LessonLevelsPoolTheMoveLessonsKindAndKeepTheirPointsClearOfWalls) {
+    struct LessonCase {
+        const char* name;
+        const char* names;
+        const char* levelAndWalls;  // (chapter, level, [(x, y, w, h), ...])
+        const char* expected;
+    };
+    const LessonCase cases[] = {
+        {"MoveLessonPooled", "['chef_1', 'girl_1']", "(1, 1, [])", "level accepted"},
+        {"MoveLessonNotPooled", "['chef_1', 'boy_1']", "(1, 1, [])",
+         "level 11: no spawn name of kind 3 for the move lesson"},
+        {"OtherLevelsNeedNoKind", "['chef_1']", "(1, 2, [])", "level accepted"},
+        {"WallOnTheRing", "['girl_1']", "(1, 1, [(1000, 400, 100, 100)])",
+         "level 11: wall w0 at (1000, 400) stands on the lesson point (1080.0, 455.0)"},
+        {"WallWithinHalfATile", "['girl_1']", "(1, 1, [(1096, 400, 64, 100)])",
+         "level 11: wall w0 at (1096, 400) stands on the lesson point (1080.0, 455.0)"},
+        {"WallJustClear", "['girl_1']", "(1, 1, [(1097, 400, 64, 100)])", "level accepted"},
+        {"WallOnTheDiagonalRingPoint", "['chef_1']", "(1, 2, [(760, 590, 20, 20)])",
+         "level 12: wall w0 at (760, 590) stands on the lesson point (769.9, 602.9)"},
+        {"RingWallElsewhere", "['chef_1']", "(3, 4, [(760, 590, 20, 20)])", "level accepted"},
+    };
+    for (const LessonCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        int status = -1;
+        const std::string out = run(c.names, c.levelAndWalls, &status, kLessonChecker);
+        const std::string expected = c.expected;
+        EXPECT_NE(out.find(expected), std::string::npos) << out;
+        EXPECT_EQ(status, expected == "level accepted" ? 0 : 1) << out;
+    }
+}
 
 }  // namespace
