@@ -223,6 +223,8 @@ TEST_F(SteeringTest, OnlyAnEnemyWhoseWanderEndedBesideTheHeroPushesTheOthers) {
         EXPECT_EQ(other->getm_nSleepWalkingCount(), c.turns ? 2 : 0);
         if (c.turns) {
             EXPECT_LE(std::fabs(other->getm_fRadians()), 6.2831853f / 360.0f + 1e-5f);
+            // The draw of 2^30 is half the range: half of the one degree.
+            EXPECT_NEAR(std::fabs(other->getm_fRadians()), 0.5f * 6.2831853f / 360.0f, 1e-6f);
         }
         for (Sp01* x : {pusher, other}) x->setm_bRemove(true);
         tick(1);
