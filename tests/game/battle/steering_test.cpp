@@ -304,6 +304,14 @@ TEST_F(SteeringTest, TheFirstBossShieldsFifteenSecondsFasterThenDrops) {
     }
     EXPECT_EQ(b->getm_eCurActionState(), kSp01StateShieldDown);
     EXPECT_NEAR(frames, 900, 1);
+    // The shield-down clip's end: it walks again, at its own speed.
+    ASSERT_TRUE(tickUntil([&] { return b->getm_eCurActionState() != kSp01StateShieldDown; }, 300));
+    EXPECT_EQ(b->getm_eCurActionState(), kSp01StateWalk);
+    const engine::Vec2 from = b->getPosition();
+    engine::Random::script({0});
+    b->update(kDt);
+    engine::Random::clearScript();
+    EXPECT_NEAR(b->getPosition().distance(from), speed * kDt, 1e-3);
 }
 
 // The first boss's blow at the key frame of its guard attack, then the same frame struck in each
