@@ -15,6 +15,7 @@
 #include "engine/draw/Sprite.h"
 #include "engine/draw/SpriteBatchNode.h"
 #include "engine/system/Log.h"
+#include "shop/FreeLiao.h"
 #include "state/UISetLayerb.h"
 #include "ui/SpriteButton.h"
 #include "ui/UILoadingi.h"
@@ -149,6 +150,7 @@ bool HudLayer::init() {
     changeGun(getDefaultGunID(slots));
     if (Hero* hero = battleHero()) hero->changeAction(hero->getm_eCurActionState(), hero->getm_eDirection(), true);
     openLessonDialog();
+    FreeLiao::openIfSwitched(this, FreeLiao::kKindCoins, 100, 2, FreeLiao::kDepth);
     return true;
 }
 
@@ -189,6 +191,7 @@ void HudLayer::update(float dt) {
         if (engine::ProgressTimer* ring = hero->getm_pAndBulletProgressTimer()) ring->setVisible(false);
     }
     refreshCounters();
+    FreeLiao::openRequestedOffers(this);
 }
 
 void HudLayer::releaseSticks() {

@@ -4,6 +4,7 @@
 
 #include "menus/BigLevelScroolView.h"
 #include "menus/LevelMenuKit.h"
+#include "shop/FreeLiao.h"
 #include "state/UISetLayerb.h"
 #include "ui/OutdatedProgressAlert.h"
 #include "ui/SpriteButton.h"
@@ -105,11 +106,13 @@ bool UIBigLevelLayer::init() {
     LevelMenuKit::addRateAndShopButtons(this, ENGINE_MENU_SELECTOR(UIBigLevelLayer::huodongPressed),
                                         ENGINE_MENU_SELECTOR(UIBigLevelLayer::onStorePressed));
     scheduleUpdate();
+    FreeLiao::openIfSwitched(this, FreeLiao::kKindGems, 100, 0, FreeLiao::kDepth);
     return true;
 }
 
-void UIBigLevelLayer::update(float) {
+void UIBigLevelLayer::update(float dt) {
     PlayfabHelper::getInstance()->CheckRemoteDataChanges();
+    UISetLayerb::shared()->countDownOfferTimer(dt);
 }
 
 BigLevelScroolView* UIBigLevelLayer::getCarousel() const {

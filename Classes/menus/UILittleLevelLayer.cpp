@@ -3,6 +3,7 @@
 #include <string>
 
 #include "menus/LevelMenuKit.h"
+#include "shop/FreeLiao.h"
 #include "state/UISetLayerb.h"
 #include "ui/OutdatedProgressAlert.h"
 #include "ui/SpriteButton.h"
@@ -85,6 +86,7 @@ bool UILittleLevelLayer::init() {
     state->m_nCurLittleLevel = state->getNearestSmallLevelID(state->m_nCurDifficult, state->m_nCurBigLevel);
     updateView();
     scheduleUpdate();
+    FreeLiao::openIfSwitched(this, FreeLiao::kKindCoins, 100, 0, FreeLiao::kDepth);
     return true;
 }
 
@@ -155,8 +157,9 @@ void UILittleLevelLayer::updateView() {
     }
 }
 
-void UILittleLevelLayer::update(float) {
+void UILittleLevelLayer::update(float dt) {
     PlayfabHelper::getInstance()->CheckRemoteDataChanges();
+    UISetLayerb::shared()->countDownOfferTimer(dt);
 }
 
 void UILittleLevelLayer::onSmallLevelItemPressed(engine::Ref* sender) {

@@ -7,6 +7,7 @@
 #include "app/Platform.h"
 #include "cloud/PlayfabHelper.h"
 #include "menus/ScreenSeams.h"
+#include "shop/FreeLiao.h"
 #include "ui/SpriteButton.h"
 #include "state/UISetLayerb.h"
 #include "engine/core/Actions.h"
@@ -28,6 +29,8 @@ constexpr const char* kStrings = "stringsScript.xml";
 constexpr const char* kLabelFont = "Arial";
 constexpr float kLabelSize = 18.0f;
 constexpr int kLabelDepth = 22;
+constexpr int kFreeOfferDepth = 22;
+constexpr float kFreeOfferDelay = 0.5f;
 
 const engine::Vec2 kPlateStart{650.5f, -124.0f};
 const engine::Vec2 kPlateEnd{650.5f, 94.5f};
@@ -165,6 +168,8 @@ bool UIMainMenuLayer::init() {
 
     scheduleUpdate();
     state->setUIMainMenuLayer(this);
+    scheduleOnce([this](float) { FreeLiao::openIfSwitched(this, FreeLiao::kKindTickets, 100, 0, kFreeOfferDepth); },
+                 "freeOffer", kFreeOfferDelay);
 
     m_pReadingLabel = engine::LabelTTF::create(text("userreading"), kLabelFont, kLabelSize);
     if (m_pReadingLabel) {

@@ -9,6 +9,7 @@
 #include "engine/system/Log.h"
 #include "menus/LevelMenuKit.h"
 #include "menus/ScreenSeams.h"
+#include "shop/FreeLiao.h"
 #include "shop/GunUpdateLayer.h"
 #include "shop/SelectGunScrollView.h"
 #include "shop/SkillUpdateView.h"
@@ -193,6 +194,7 @@ bool UIStoreLayer::init() {
     setm_pChoosePlayer(UIChoosePlayer::create());
 
     startTutorial();
+    FreeLiao::openIfSwitched(this, FreeLiao::kKindCoins, 1100, 0, FreeLiao::kDepth);
     return true;
 }
 

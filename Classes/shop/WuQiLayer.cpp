@@ -8,6 +8,7 @@
 #include "menus/LevelMenuKit.h"
 #include "menus/ScreenSeams.h"
 #include "shop/EquipGunDialog.h"
+#include "shop/FreeLiao.h"
 #include "shop/GunUpdateLayer.h"
 #include "shop/SelectGunScrollView.h"
 #include "shop/ShopKit.h"
@@ -288,6 +289,10 @@ void WuQiLayer::onStartGamePressed(engine::Ref*) {
             dialog->setPosition(0.0f, 0.0f);
             hub->addChild(dialog, kDialogDepth);
         }
+    } else if (FreeLiao* offer = FreeLiao::openIfSwitched(state->getm_pUIStoreLayer(), FreeLiao::kKindCoins, 101,
+                                                          9, FreeLiao::kDepth)) {
+        // Either button of the offer leads on to the battle.
+        offer->setClosedCallback([] { UISetLayerb::shared()->replaceToLoading(); });
     } else {
         state->replaceToLoading();
     }

@@ -633,6 +633,11 @@ bool UISetLayerb::isDailyBonusDue() const {
     return m_nNextDailyBonusTime < dailyBonusTimeNow();
 }
 
+void UISetLayerb::countDownOfferTimer(float dt) {
+    if (!m_bFreeOfferSwitch || !(dt > 0.0f)) return;
+    m_fOfferTimer = std::max(0.0f, m_fOfferTimer - dt);
+}
+
 bool UISetLayerb::grantDailyBonus() {
     const int32_t now = dailyBonusTimeNow();
     if (!(m_nNextDailyBonusTime < now)) return false;

@@ -257,10 +257,16 @@ public:
     int32_t m_nNextDailyBonusTime = 0;
     // Remote-switched free offers: the switch that lets screens open the free-claim popups (off;
     // nothing turns it on) and the three popup requests the battle HUD reads and clears each frame.
+    // Nothing raises the requests either: the hero's damage handling leaves them alone.
     bool m_bFreeOfferSwitch = false;
     bool m_bOfferRequestBomb = false;    // first request: the bomb offer
     bool m_bOfferRequestFrozen = false;  // second request: the freeze offer
     bool m_bOfferRequestGems = false;    // third request: the gem offer
+    // The offer timer the chapter and level screens run down while the switch is on.
+    static constexpr float kOfferTimerSeconds = 15.0f;
+    float m_fOfferTimer = kOfferTimerSeconds;
+    // One frame of the offer timer: only while the switch is on, down to 0 and no further.
+    void countDownOfferTimer(float dt);
 
     // Account (the password lives in the credential store, never here).
     std::string m_sPlayerId;
