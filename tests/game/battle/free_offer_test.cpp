@@ -213,6 +213,7 @@ TEST_F(FreeOfferBattleTest, ABombPopupLeftAfterItsBattleTakesNothing) {
     // The battle layer goes; the popup's handler still runs.
     stage->removeFromParentAndCleanup(true);
     engine::safeRelease(stage);
+    tick(1);
     ASSERT_EQ(StageScene::stageScene, nullptr);
     item->BuyCallBack(nullptr);
     EXPECT_EQ(state->m_nBombNum, 4);
