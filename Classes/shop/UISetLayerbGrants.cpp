@@ -143,6 +143,20 @@ void UISetLayerb::iapResultSuccess(int32_t shopIndex) {
             save();
             break;
         }
+        // The free claims' prizes.
+        case 2001:
+            m_bPurchaseGranted = true;
+            m_nChoujiangNum += 6;
+            save();
+            break;
+        case 2002:
+            m_bPurchaseGranted = true;
+            alterGemsNum(6);
+            break;
+        case 2003:
+            m_bPurchaseGranted = true;
+            alterCoinsNum(6000, true);
+            break;
         default:
             for (int pack = 0; pack < kWeaponPackNum; ++pack) {
                 const WeaponPack& p = kWeaponPacks[pack];
