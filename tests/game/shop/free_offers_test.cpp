@@ -45,6 +45,15 @@ protected:
         tick(1);
         return popup;
     }
+    // The item popup on a plain screen of its own.
+    sdkLiBao* openItem(int kind) {
+        m_screen = show<engine::Layer>();
+        sdkLiBao* popup = sdkLiBao::create(kind, 0);
+        EXPECT_NE(popup, nullptr);
+        if (popup) m_screen->addChild(popup, sdkLiBao::kDepth);
+        tick(1);
+        return popup;
+    }
     static std::string fileOf(const engine::Node* n) {
         const auto* sprite = dynamic_cast<const engine::Sprite*>(n);
         return sprite ? sprite->getFileName() : std::string();
@@ -239,11 +248,8 @@ TEST_F(FreeOfferTest, TheClaimsPayTicketsGemsOrCoinsAndSave) {
 TEST_F(FreeOfferTest, TheItemPopupsCloseOffersTheGoldenGunOnlyForTheBomb) {
     for (int kind : {2004, 2005}) {
         SCOPED_TRACE(kind);
-        m_screen = show<engine::Layer>();
-        sdkLiBao* popup = sdkLiBao::create(kind, 0);
+        sdkLiBao* popup = openItem(kind);
         ASSERT_NE(popup, nullptr);
-        m_screen->addChild(popup, sdkLiBao::kDepth);
-        tick(1);
         press(popup->getCloseButton());
         tick(1);
         EXPECT_TRUE(itemPopups(runningScene()).empty());
@@ -270,11 +276,8 @@ TEST_F(FreeOfferTest, TheItemPopupsConfirmAwayFromABattleTakesNothing) {
     const std::vector<uint8_t> saved = saveBytes();
     for (int kind : {2004, 2005}) {
         SCOPED_TRACE(kind);
-        m_screen = show<engine::Layer>();
-        sdkLiBao* popup = sdkLiBao::create(kind, 0);
+        sdkLiBao* popup = openItem(kind);
         ASSERT_NE(popup, nullptr);
-        m_screen->addChild(popup, sdkLiBao::kDepth);
-        tick(1);
         press(popup->getConfirmButton());
         tick(1);
         EXPECT_TRUE(itemPopups(runningScene()).empty());
