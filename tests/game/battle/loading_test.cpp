@@ -127,6 +127,7 @@ TEST_F(LoadingTest, MusicByLevelIndex) {
         auto* audio = engine::AudioEngine::getInstance();
         EXPECT_EQ(audio->currentMusic(), c.track) << c.level;
         EXPECT_TRUE(audio->musicLoops());
+        EXPECT_TRUE(engine::FileUtils::getInstance()->isFileExist(c.track)) << "not in the pack: " << c.track;
         engine::safeRelease(loading);
     }
 }
