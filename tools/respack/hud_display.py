@@ -25,7 +25,7 @@ DISPLAY_FRAMES = [
     ("n_aocao_02.png", 180, 56),
     ("n_aocao.png", 180, 56),
     ("n_aocao02.png", 120, 14),
-    # also in the common sheet; this copy keeps the batch on one texture
+    # batched: in battle this sheet holds the coin icon before any other sheet that names it
     ("icon_jinbi.png", 28, 28),
     ("icon_hzjn02.png", 64, 64),
     ("icon_hzjn.png", 64, 64),

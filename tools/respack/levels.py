@@ -272,7 +272,7 @@ def decoration_sheet() -> str:
 
 
 # Frames of the floating prompts and the arrow: (name, width, height). "icon_jinbi.png" is in the
-# common sheet already, which is resident in battle too.
+# battle sheet already (hud_display.py).
 BATTLE_SHEET = "pic/pic_In_gameUI"
 BATTLE_FRAMES = [
     ("icon_shanbi.png", 60, 30),

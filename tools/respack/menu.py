@@ -1,7 +1,8 @@
 """Pictures of the dialog kit, the stock dialogs and the main menu.
 
 Frames go into sheets the scene router already loads: the dialog pictures into "pic/commonPic" and
-"pic/text_common" (resident on menus and in battle alike), the main menu's into "pic/text_ui1".
+"pic/text_common" (resident on menus and in battle alike; the coin icon into "pic/ui_store1", below),
+the main menu's into "pic/text_ui1".
 Sheets written by modules before this one are merged, not replaced, and each texture is rewritten
 large enough for every frame it lists. "stringsScript.xml" is merged the same way, so other screens
 can add their own keys.
@@ -19,10 +20,13 @@ COMMON_FRAMES = [
     ("bgkuang_guanqia.png", 620, 400),
     ("fenggexiao_jiesuan.png", 520, 8),
     ("bg_pingjia.png", 180, 180),
-    ("icon_jinbi.png", 30, 30),
     ("icon_zhuanshi.png", 30, 28),
     ("jx_dianji.png", 64, 72),
 ]
+# The coin icon of the dialogs on the menus. Not in the common sheet: that sheet loads first in battle
+# too, and the frame cache keeps the first sheet's frame of a name, so the HUD's batch on the battle
+# sheet would get a frame of another texture. "pic/ui_store1" loads with the menus and last in battle.
+STORE_FRAMES = [("icon_jinbi.png", 30, 30)]
 TEXT_FRAMES = [
     ("zi_queding.png", 80, 36),
     ("zi_quxiao.png", 80, 36),
@@ -65,6 +69,7 @@ SHEETS = [
     ("pic/commonPic", COMMON_FRAMES),
     ("pic/text_common", TEXT_FRAMES),
     ("pic/text_ui1", MENU_FRAMES),
+    ("pic/ui_store1", STORE_FRAMES),
 ]
 
 # Whole pictures: (file, width, height).

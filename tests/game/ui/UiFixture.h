@@ -71,6 +71,8 @@ protected:
         auto* cache = engine::SpriteFrameCache::getInstance();
         ASSERT_TRUE(cache->addSpriteFramesWithFile("pic/commonPic.plist", "pic/commonPic.png"));
         ASSERT_TRUE(cache->addSpriteFramesWithFile("pic/text_common.plist", "pic/text_common.png"));
+        // The coin icon of the menus' dialogs.
+        ASSERT_TRUE(cache->addSpriteFramesWithFile("pic/ui_store1.plist", "pic/ui_store1.png"));
         engine::Scene* scene = engine::Scene::create();
         m_base = engine::Layer::create();
         scene->addChild(m_base);
