@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "StoreTabsFixture.h"
 #include "battle/HelpShieldLayer.h"
 #include "engine/Engine.h"
 #include "shop/UIChoosePlayer.h"
 #include "state/GameRecord.h"
+#include "state/RecordStore.h"
 #include "ui/GeneralDialog.h"
 #include "ui/SpriteButton.h"
 
@@ -50,6 +54,12 @@ protected:
         return hub() ? dynamic_cast<HelpShieldLayer*>(hub()->getChildByTag(step)) : nullptr;
     }
     bool done(int step) const { return m_state->isThisTeachingComplete(step); }
+    // The step is complete and the save file holds the state as it now stands.
+    bool doneAndSaved(int step) const {
+        std::ifstream in(RecordStore::getFilename(RecordStore::kSaveBaseName), std::ios::binary);
+        const std::vector<uint8_t> saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return done(step) && saved == GameRecord::encode(*m_state);
+    }
     // Every store step in the saved list at most once; the ones given there.
     void expectSaved(std::initializer_list<int> steps, bool flag) {
         reload();
@@ -91,15 +101,15 @@ TEST_F(StoreLessonTest, FirstVisitBuysEquipsUpgradesAndStartsThenTheNextRaisesAS
     tapAt(buy->getLeftButton());
     tick(10);
     EXPECT_TRUE(m_state->isGunHasBuy(kSecondGun));
-    EXPECT_TRUE(done(101));
-    EXPECT_TRUE(done(102));
+    EXPECT_TRUE(doneAndSaved(101));
+    EXPECT_TRUE(doneAndSaved(102));
     HelpShieldLayer* equip = spotlight(103);
     ASSERT_NE(equip, nullptr);
     EXPECT_TRUE(equip->isHighlighted(second->getm_pBtnBg()));
 
     tapAt(second->getm_pBtnBg());
     EXPECT_TRUE(m_state->isGunHasEquip(kSecondGun));
-    EXPECT_TRUE(done(103));
+    EXPECT_TRUE(doneAndSaved(103));
     EXPECT_EQ(spotlight(103), nullptr);
     HelpShieldLayer* attack = spotlight(104);
     ASSERT_NE(attack, nullptr);
@@ -111,7 +121,7 @@ TEST_F(StoreLessonTest, FirstVisitBuysEquipsUpgradesAndStartsThenTheNextRaisesAS
     EXPECT_EQ(m_state->getGradeOfGunAttribute(kSecondGun, 0), 1);
     EXPECT_EQ(m_state->getGemsValue(), m_gemsLeft);
     EXPECT_EQ(m_state->getCoinsValue(), m_coinsLeft);
-    EXPECT_TRUE(done(104));
+    EXPECT_TRUE(doneAndSaved(104));
     EXPECT_EQ(attack->highlightedCount(), 0u);
     celebrate();
     EXPECT_EQ(spotlight(104), nullptr);
@@ -119,7 +129,7 @@ TEST_F(StoreLessonTest, FirstVisitBuysEquipsUpgradesAndStartsThenTheNextRaisesAS
     ASSERT_NE(start, nullptr);
     ASSERT_TRUE(start->isHighlighted(weapons()->getStartButton()));
     tapAt(weapons()->getStartButton());
-    EXPECT_TRUE(done(105));
+    EXPECT_TRUE(doneAndSaved(105));
     EXPECT_FALSE(m_state->m_bStoreTeachingDone);
     expectSaved({101, 102, 103, 104, 105}, false);
 
@@ -135,7 +145,7 @@ TEST_F(StoreLessonTest, FirstVisitBuysEquipsUpgradesAndStartsThenTheNextRaisesAS
     ASSERT_NE(skillsTab, nullptr);
     tapAt(hub()->getSkillsTab());
     EXPECT_EQ(spotlight(106), nullptr);
-    EXPECT_TRUE(done(106));
+    EXPECT_TRUE(doneAndSaved(106));
     auto* skills = dynamic_cast<SkillUpdateView*>(hub()->getm_pJiNengLayer());
     ASSERT_NE(skills, nullptr);
     HelpShieldLayer* raise = spotlight(107);
@@ -145,15 +155,15 @@ TEST_F(StoreLessonTest, FirstVisitBuysEquipsUpgradesAndStartsThenTheNextRaisesAS
     EXPECT_EQ(m_state->getGradeOfSkillUpdate(0), 2);
     EXPECT_EQ(raise->highlightedCount(), 0u);
     celebrate();
-    EXPECT_TRUE(done(107));
+    EXPECT_TRUE(doneAndSaved(107));
     EXPECT_EQ(spotlight(107), nullptr);
     ASSERT_NE(spotlight(108), nullptr);
     tapAt(hub()->getWeaponsTab());
-    EXPECT_TRUE(done(108));
+    EXPECT_TRUE(doneAndSaved(108));
     EXPECT_EQ(spotlight(108), nullptr);
     ASSERT_NE(spotlight(109), nullptr);
     tapAt(weapons()->getStartButton());
-    EXPECT_TRUE(done(109));
+    EXPECT_TRUE(doneAndSaved(109));
     EXPECT_TRUE(m_state->m_bStoreTeachingDone);
     expectSaved({101, 102, 103, 104, 105, 106, 107, 108, 109}, true);
 }
