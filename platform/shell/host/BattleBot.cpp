@@ -19,6 +19,7 @@
 #include "shop/towcoms.h"
 #include "state/UISetLayerb.h"
 #include "ui/GeneralDialog.h"
+#include "ui/SpriteButton.h"
 
 namespace platform {
 namespace {
@@ -45,13 +46,14 @@ bool fighting(const Sp01* enemy) {
            !enemy->getm_bRemove();
 }
 
-bool anyOfClass(const engine::Node* node, bool (*is)(const engine::Node*)) {
-    if (!node || !node->isVisible()) return false;
-    if (is(node)) return true;
+// The first shown offer under `node`, parents before children.
+const towcoms* shownOffer(const engine::Node* node) {
+    if (!node || !node->isVisible()) return nullptr;
+    if (const auto* offer = dynamic_cast<const towcoms*>(node)) return offer;
     for (const engine::Node* child : node->getChildren()) {
-        if (anyOfClass(child, is)) return true;
+        if (const towcoms* offer = shownOffer(child)) return offer;
     }
-    return false;
+    return nullptr;
 }
 
 engine::Vec2 rotated(const engine::Vec2& v, float radians) {
@@ -120,12 +122,17 @@ bool BattleBot::ended(StageScene* stage, HudLayer* hud, int64_t frame) {
 
 bool BattleBot::modalOpen(const engine::Node* scene, int64_t frame) {
     engine::TouchDispatcher* touches = engine::Director::getInstance()->getTouchDispatcher();
-    // Conversations go on a line per touch; offers close at a touch (never a purchase).
-    const bool open = XGamingDialog::liveCount() > 0 ||
-                      anyOfClass(scene, [](const engine::Node* n) { return dynamic_cast<const towcoms*>(n) != nullptr; });
-    if (!open) return false;
+    // An offer takes every touch and closes only by its cancel (never a purchase), so it goes
+    // first, even over a conversation; conversations go on a line per touch.
+    const towcoms* offer = shownOffer(scene);
+    if (!offer && XGamingDialog::liveCount() == 0) return false;
     releaseSticks(touches);
-    tap(touches, kScreenCentre, frame);
+    if (!offer) {
+        tap(touches, kScreenCentre, frame);
+    } else if (const SpriteButton* cancel = offer->getCancelButton()) {
+        const engine::Size size = cancel->getContentSize();
+        tap(touches, cancel->convertToWorldSpace({size.width / 2.0f, size.height / 2.0f}), frame);
+    }
     return true;
 }
 

@@ -1,11 +1,13 @@
 // The --autoplay player's rules on a battle put together as the loader does: it fires at an enemy
-// in reach and only then, walks away from a close one, buys bullets for an empty magazine, and
-// reads the end of the battle into its one line.
+// in reach and only then, walks away from a close one, buys bullets for an empty magazine, closes
+// offers by their cancel button, and reads the end of the battle into its one line.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
+#include "battle/GameFailedLayer.h"
+#include "battle/XGamingDialog.h"
 #include "game/battle/BattleFixture.h"
 #include "shell/host/BattleBot.h"
 #include "shop/towcoms.h"
@@ -29,6 +31,14 @@ protected:
         tick(1);
     }
     std::string endLine(bool win, int32_t hits, int frames);
+    bool offerShown() const { return findByClass("towcoms") != nullptr; }
+    // The ammunition offer as the HUD opens it: no coins for one bullet of an empty magazine.
+    void emptyMagazineWithoutCoins() {
+        state->setCoinsValue(0);
+        WeaponManager* weapons = stage->getm_pWeaponManager();
+        state->getGunSlotAttributes(weapons->getm_nCurGun())[GunSlotAttributes::kBulletsLeft] = 0.0f;
+        ASSERT_TRUE(weapons->isCurIdBulletIsNULL());
+    }
     int64_t m_frame = 0;
 };
 
@@ -132,6 +142,77 @@ TEST_F(BattleBotTest, PressesTheBombIntoACrowdOnlyWithStock) {
         for (const engine::Node* n : hud->getChildren()) offer = offer || dynamic_cast<const towcoms*>(n);
         EXPECT_FALSE(offer);
     }
+}
+
+// An offer takes every touch and closes only by its cancel: the bot presses that button (never the
+// purchase), also when the offer sits over a story dialog, which it then leaves for later taps.
+TEST_F(BattleBotTest, ClosesAnOfferInTheBattleByItsCancelButtonWithinAFewFrames) {
+    enum class Opener { Hud, Bot, HudOverAStory };
+    struct Case {
+        const char* name;
+        Opener opener;
+        int frames;  // the bot's look budget, from the first look
+    };
+    // The bot's own ammunition tap is followed by its next tap no sooner than the tap gap.
+    for (const Case c : {Case{"the HUD's ammunition offer", Opener::Hud, 3},
+                         Case{"the offer after the bot's ammunition tap", Opener::Bot,
+                              static_cast<int>(BattleBot::kTapGap) + 3},
+                         Case{"the offer over a story", Opener::HudOverAStory, 3}}) {
+        SCOPED_TRACE(c.name);
+        BattleBot bot("0 2 3", 1);
+        director->getm_pSp01s()->removeAllObjects();
+        stage->setm_bHasTellPlayerBulletMoneyNotEnoughGoToStore(false);  // once per battle
+        emptyMagazineWithoutCoins();
+        clearLog();
+        if (c.opener == Opener::HudOverAStory) {
+            stage->showTextDialog("d101", false);
+            ASSERT_EQ(XGamingDialog::liveCount(), 1);
+        }
+        if (c.opener != Opener::Bot) {
+            hud->onAndBulletBtnPressed(nullptr);
+            ASSERT_TRUE(offerShown());
+        }
+        const int32_t asked = hud->getAmmoAskCount();
+        int looks = 0;
+        bool opened = offerShown();
+        while (looks < c.frames && (!opened || offerShown())) {
+            step(bot);
+            ++looks;
+            opened = opened || offerShown();
+        }
+        EXPECT_TRUE(opened);
+        EXPECT_FALSE(offerShown()) << "after " << looks << " frames";
+        EXPECT_TRUE(logContains("vexmoth: qixiao"));
+        EXPECT_FALSE(logContains("vexmoth: queren"));
+        EXPECT_EQ(state->getCoinsValue(), 0);
+        EXPECT_EQ(hud->getAmmoAskCount(), asked + (c.opener == Opener::Bot ? 1 : 0));
+        if (c.opener == Opener::HudOverAStory) {
+            // The press went to the offer: the story is still on its first line.
+            EXPECT_EQ(XGamingDialog::liveCount(), 1);
+            for (int i = 0; i < 400 && XGamingDialog::liveCount() > 0; ++i) step(bot);
+            EXPECT_EQ(XGamingDialog::liveCount(), 0);
+        }
+    }
+}
+
+// The defeat dialog ends the bot's battle even under the offer its revive opens: it writes its
+// line and presses nothing there.
+TEST_F(BattleBotTest, StopsAtTheDefeatDialogUnderAnOffer) {
+    BattleBot bot("0 2 3", 1);
+    for (int i = 0; i < 3; ++i) step(bot);
+    state->m_nFuhuoNum = 0;
+    state->setGemsValue(0);
+    stage->do_GameFailed();
+    auto* failed = dynamic_cast<GameFailedLayer*>(hud->getChildByTag(HudLayer::kFailedDialogTag));
+    ASSERT_NE(failed, nullptr);
+    if (!offerShown()) failed->onRebirthPressed(nullptr);
+    ASSERT_TRUE(offerShown());
+    clearLog();
+    for (int i = 0; i < 3 * BattleBot::kTapGap; ++i) step(bot);
+    ASSERT_TRUE(bot.result().has_value());
+    EXPECT_NE(bot.result()->find(" result=lost "), std::string::npos) << *bot.result();
+    EXPECT_TRUE(offerShown());
+    EXPECT_FALSE(logContains("vexmoth: qixiao"));
 }
 
 // The bot's line after `frames` frames of battle that began at host frame 40, once the battle is
