@@ -100,10 +100,11 @@ protected:
         ASSERT_TRUE(std::filesystem::exists(folder() + "/emberfold_db"));
     }
     // A run of the sample level through the Java shell, as scripts/run.sh starts it; its stdout lines.
+    // Seeded: the clock and the random draws are the same on every run, however loaded the machine.
     std::vector<std::string> play(const std::vector<std::string>& level, const std::string& scriptName,
                                   int frames, const std::vector<int>& dumps) {
         std::vector<std::string> options = {
-            "--resources", testsupport::resourcesDir(), "--writable", folder(), "--fast",
+            "--resources", testsupport::resourcesDir(), "--writable", folder(), "--fast", "--seed", "1",
             "--frames",    std::to_string(frames),      "--level"};
         options.insert(options.end(), level.begin(), level.end());
         options.insert(options.end(), {"--script", script(scriptName)});

@@ -178,8 +178,9 @@ TEST_F(ShellProcessTest, TheMoveLessonPlayedFromItsSaveIsRecordedInTheSave) {
     std::filesystem::copy_file(lessons + "/emberfold_db", run_folder + "/emberfold_db");
     HostProcess run;
     ASSERT_TRUE(run.start(hosttest::javaShell(
-        {"--resources", testsupport::resourcesDir(), "--writable", run_folder, "--fast", "--frames", "1400", "--level",
-         "0", "0", "0", "--dump-at", "240", "--dump-at", "1399", "--script", lessons + "/move_lesson_script.txt"})));
+        {"--resources", testsupport::resourcesDir(), "--writable", run_folder, "--fast", "--seed", "1",
+         "--frames", "1400", "--level", "0", "0", "0", "--dump-at", "240", "--dump-at", "1399", "--script",
+         lessons + "/move_lesson_script.txt"})));
     ASSERT_EQ(run.wait(180s), 0) << run.out() << run.err();
     const std::vector<std::string> lines = run.outLines();
     const std::vector<std::string> ring = dumpAt(lines, 240);
