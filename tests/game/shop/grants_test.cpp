@@ -174,6 +174,32 @@ TEST_F(GrantDetailTest, WeaponPacksRaiseTheirGunToItsHighestGrades) {
     EXPECT_TRUE(savedWithPackCounterBehind(*m_state));
 }
 
+TEST_F(GrantDetailTest, EachWeaponPackRaisesOnlyItsOwnGunToItsHighestGrades) {
+    const std::pair<int32_t, int> packs[] = {{1500, 2}, {1600, 5}, {1700, 7}, {1800, 9}, {1900, 10}, {2000, 13}};
+    using Grades = std::array<std::array<int, UISetLayerb::kGunAttributeNum>, UISetLayerb::kGunTypeNum>;
+    const auto grades = [this] {
+        Grades all{};
+        for (int gun = 0; gun < UISetLayerb::kGunTypeNum; ++gun)
+            for (int a = 0; a < UISetLayerb::kGunAttributeNum; ++a)
+                all[gun][a] = m_state->getGradeOfGunAttribute(gun, a);
+        return all;
+    };
+    for (const auto& [index, gun] : packs) {
+        SCOPED_TRACE(index);
+        const Grades before = grades();
+        m_state->iapResultSuccess(index);
+        Grades expected = before;
+        const Grades granted = grades();
+        expected[gun] = granted[gun];
+        EXPECT_EQ(granted, expected) << "no other gun moves";
+        EXPECT_NE(granted[gun], before[gun]);
+        for (int a : {3, 4, 6, 7}) EXPECT_EQ(granted[gun][a], before[gun][a]) << "attribute " << a;
+        // Nothing is left to raise.
+        m_state->updateGunAllAttribute(gun);
+        EXPECT_EQ(grades(), granted);
+    }
+}
+
 TEST_F(GrantDetailTest, TheRocketLauncherTwiceLeavesTwoMoreCopiesInEachList) {
     const int bought = copies(m_state->m_vBoughtGuns, 17);
     const int unlocked = copies(m_state->m_vUnClockGuns, 17);
