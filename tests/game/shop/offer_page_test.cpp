@@ -100,7 +100,8 @@ TEST_F(OfferPageTest, BuyWithoutASelectionConfirmsTheFirstOffer) {
     towcoms* confirm = confirmation(page);
     ASSERT_NE(confirm, nullptr);
     EXPECT_EQ(confirm->getKind(), 0);
-    EXPECT_EQ(confirm->getZOrder(), Libao::kConfirmDepth);
+    EXPECT_EQ(confirm->getZOrder(), 20000);
+    EXPECT_EQ(confirm->getTag(), 8787);
     EXPECT_EQ(confirm->getOwner(), page);
 }
 
