@@ -7,16 +7,9 @@
 #include "engine/core/Array.h"
 #include "engine/core/Director.h"
 #include "engine/core/Touch.h"
+#include "ui/FlingTime.h"
 
 namespace {
-
-// A fling measured at one clock reading would divide by zero; the shortest time it counts is this.
-constexpr double kMinFlingMilliseconds = 1.0;
-
-double millisecondsBetween(const engine::TimeOfDay& from, const engine::TimeOfDay& to) {
-    return static_cast<double>(to.seconds - from.seconds) * 1000.0 +
-           static_cast<double>(to.microseconds - from.microseconds) / 1000.0;
-}
 
 engine::Action* glide(float seconds, const engine::Vec2& to) {
     return engine::EaseBackOut::create(engine::MoveTo::create(seconds, to));
@@ -156,7 +149,7 @@ void BigLevelScroolView::onTouchEnded(engine::Touch* touch) {
 
 void BigLevelScroolView::fling() {
     if (!m_pStrip) return;
-    const double ms = std::max(millisecondsBetween(m_tBeginTime, m_tEndTime), kMinFlingMilliseconds);
+    const double ms = FlingTime::milliseconds(m_tBeginTime, m_tEndTime);
     const double velocity = static_cast<double>(m_tEndPoint.x - m_tStartPoint.x) / ms * 1000.0;
     double a = std::abs(velocity) / kFlingSpeedUnit;
     double distance = kFlingDistanceUnit * a * a;

@@ -11,6 +11,7 @@
 #include "shop/ShopKit.h"
 #include "shop/WuQiLayer.h"
 #include "state/UISetLayerb.h"
+#include "ui/FlingTime.h"
 
 namespace {
 
@@ -21,16 +22,9 @@ const engine::Rect kTouchBand{0.0f, 108.0f, 800.0f, 112.0f};
 constexpr float kStripY = -207.0f;
 constexpr float kQuitX = -960.0f;
 constexpr float kQuitSeconds = 0.13f;
-// A fling measured at one clock reading would divide by zero; the shortest time it counts is this.
-constexpr double kMinFlingMilliseconds = 1.0;
 // Right edge of the last cell the strip may scroll to, and the cells that fit without scrolling.
 constexpr double kVisibleWidth = 744.0;
 constexpr int kCellsWithoutScroll = 6;
-
-double millisecondsBetween(const engine::TimeOfDay& from, const engine::TimeOfDay& to) {
-    return static_cast<double>(to.seconds - from.seconds) * 1000.0 +
-           static_cast<double>(to.microseconds - from.microseconds) / 1000.0;
-}
 
 engine::Sprite* placed(engine::Node* parent, const char* frame, const engine::Vec2& anchor,
                        const engine::Vec2& at, int depth) {
@@ -159,7 +153,7 @@ void EquipGunDialogScrollView::onTouchEnded(engine::Touch* touch) {
         runQuitAction();
         return;
     }
-    const double ms = std::max(millisecondsBetween(m_tBeginTime, m_tEndTime), kMinFlingMilliseconds);
+    const double ms = FlingTime::milliseconds(m_tBeginTime, m_tEndTime);
     const double velocity = static_cast<double>(m_tEndPoint.x - m_tStartPoint.x) / ms * 1000.0;
     const double h = std::abs(velocity) / kFlingSpeedUnit;
     const float seconds = static_cast<float>(std::min(h, kFlingMaxSeconds));

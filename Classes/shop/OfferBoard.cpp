@@ -12,14 +12,14 @@ namespace {
 
 constexpr const char* kBoard = "extension/chaifen/diban.png";
 
-SpriteButton* addButton(DiTranslation* popup, engine::Sprite* board, const Button& spec) {
+SpriteButton* addButton(DiTranslation* popup, engine::Sprite* board, const Button& look) {
     // A missing picture gives an inert button (logged by the button).
-    SpriteButton* button = SpriteButton::createWithFile(spec.picture);
+    SpriteButton* button = SpriteButton::createWithFile(look.picture);
     if (!button) return nullptr;
     const engine::Size size = board->getContentSize();
     button->setZoomInOnHighlight(true);
-    button->setPosition(size.width * spec.fraction.x, size.height * spec.fraction.y);
-    button->setPressedUpHandler(popup, spec.handler);
+    button->setPosition(size.width * look.fraction.x, size.height * look.fraction.y);
+    button->setPressedUpHandler(popup, look.handler);
     board->addChild(button);
     return button;
 }

@@ -21,6 +21,7 @@
 #include "shop/WuQiLayer.h"
 #include "state/GameRecord.h"
 #include "state/UISetLayerb.h"
+#include "ui/FlingTime.h"
 #include "ui/GeneralDialog.h"
 
 int32_t SelectGunScrollView::m_nCurSelectItemGunType = 0;
@@ -31,8 +32,6 @@ constexpr const char* kTag = "SelectGunItem";
 constexpr const char* kClick = "raw/anjian.mp3";
 constexpr float kCloseSeconds = 0.1f;
 constexpr float kGlowSeconds = 2.0f;
-// A fling measured at one clock reading would divide by zero; the shortest time it counts is this.
-constexpr double kMinFlingMilliseconds = 1.0;
 
 // Store tutorial steps the cards take part in.
 constexpr int kStepBuyCard = 101;
@@ -77,11 +76,6 @@ void showFrame(engine::Sprite* sprite, const std::string& frame) {
 
 bool storeTutorialOpen() {
     return !UISetLayerb::shared()->m_bStoreTeachingDone;
-}
-
-double millisecondsBetween(const engine::TimeOfDay& from, const engine::TimeOfDay& to) {
-    return static_cast<double>(to.seconds - from.seconds) * 1000.0 +
-           static_cast<double>(to.microseconds - from.microseconds) / 1000.0;
 }
 
 void redrawUpgradePanel() {
@@ -481,7 +475,7 @@ void SelectGunScrollView::onTouchEnded(engine::Touch* touch) {
 }
 
 void SelectGunScrollView::fling() {
-    const double ms = std::max(millisecondsBetween(m_tBeginTime, m_tEndTime), kMinFlingMilliseconds);
+    const double ms = FlingTime::milliseconds(m_tBeginTime, m_tEndTime);
     const double velocity = static_cast<double>(m_tEndPoint.y - m_tStartPoint.y) / ms * 1000.0;
     const double h = std::abs(velocity) / kFlingSpeedUnit;
     double distance = kFlingDistanceUnit * h * h;
